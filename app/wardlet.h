@@ -1,0 +1,104 @@
+#ifndef WARDLET_H
+#define WARDLET_H
+
+#include "profilesettings.h"
+#include "serversession.h"
+#include "ui_wardlet.h"
+
+#include <QDir>
+#include <QList>
+#include <QMenu>
+#include <QPoint>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QTranslator>
+#include <QWidget>
+
+class HttpUpdater;
+class QAction;
+class QCloseEvent;
+
+// The main widget: configuration window, and owner of the sessions, the update
+// checker, the tray icon and its menus, the translators and the data directory.
+// Its source is split by concern into the wardlet_*.cpp files.
+class Wardlet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum TrayClickMode { HostsAndSrvcsOnLMK = 0, HostOnLMK = 1, SrvcsOnLMK = 2 };
+    enum ObjectsMenuKind { AllObjects = 0, HostsOnly = 1, ServicesOnly = 2 };
+
+    explicit Wardlet(QWidget *parent = nullptr);
+    ~Wardlet() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+Q_SIGNALS:
+    void closeAllInformWin();
+
+private Q_SLOTS:
+    void showAndReadConfig(const QString &profileName = QString());
+    void useHttpsClicked(bool use);
+    void useTrayMsgsClicked(bool use);
+    void addHost();
+    void delHost();
+    void addService();
+    void delService();
+    bool isSavingConfigOk();
+    void configSaveAndClose();
+    void trayFlashed();
+    void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void closeAllPopups();
+    void showAbout();
+    void checkUpdates();
+    void checkUpdatesQuiet();
+    void checkUpdateFinished();
+    void serverProfileChanged(const QString &profileName);
+    bool profileSave();
+    void profileNew();
+    void profileSetDefault();
+    void profileDelete();
+    void profileRename();
+    void profileRenamed(const QString &newName);
+    void newProfileName(const QString &newName);
+    void onConfigModify();
+    void onConfigModify(const QString &text);
+    void newStatusData(const QList<NagiosObjectInfo> &infoList);
+    void reciveInfoMessage(const QString &errorDescr, ServerSession::InfoMessageType msgType);
+    void hostsSrvcsMenuHandler(QAction *action);
+    void trayMessageClicked();
+
+private:
+    // start-up and shutdown (wardlet.cpp)
+    void connectSignals();
+
+    // Members, in declaration order.
+    Ui_WardletClass ui;
+    QList<ServerSession *> sessions;
+    QTranslator qtTranslator;
+    QTranslator appTranslator;
+    QDir dataDir;
+    QSystemTrayIcon trayIcon;
+    QMenu trayMenu;
+    QMenu profileMenu;
+    QTimer flashTimer;
+    QTimer updateTimer;
+    QPoint popupPos;
+    bool flashRecovered = false;
+    bool quietUpdateCheck = true;
+    const QString *flashIcon = nullptr;
+    int flashTicksLeft = 0;
+    QString lastTrayMessageUrl;
+    HttpUpdater *updater = nullptr;
+    QString currentProfileName;
+    bool configModified = false;
+    bool avoidOverlappingMessages = false;
+    bool disableLocalization = false;
+    bool disableAutoUpdate = false;
+    int numMenuOnLmk = HostsAndSrvcsOnLMK;
+};
+
+#endif // WARDLET_H
