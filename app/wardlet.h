@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QList>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPoint>
 #include <QString>
 #include <QSystemTrayIcon>
@@ -18,6 +19,9 @@
 class HttpUpdater;
 class QAction;
 class QCloseEvent;
+class QLineEdit;
+class QListWidget;
+class RenameProfile;
 
 // The main widget: configuration window, and owner of the sessions, the update
 // checker, the tray icon and its menus, the translators and the data directory.
@@ -74,6 +78,24 @@ private Q_SLOTS:
 private:
     // start-up and shutdown (wardlet.cpp)
     void connectSignals();
+
+    // configuration window (wardlet_config.cpp)
+    void profileToForm(const QString &name);
+    ProfileSettings profileFromForm();
+    void resetProfileForm(bool clear);
+    void setProfileControlsDisabled(bool disabled);
+    void createProfileActionsMenu();
+    void connectModifySignals(QObject *parent);
+    ServerSession *findSessionByName(const QString &name) const;
+    void addFilterEntry(QLineEdit *edit, QListWidget *list, const QString &warningStart,
+                        const QString &warningEnd);
+
+    // profile management (wardlet_profiles.cpp)
+    QMessageBox::StandardButton askToSaveChangedProfile();
+    RenameProfile *openRenameWindow(const QString &title);
+    void warnDuplicateProfileName(const QString &name);
+    friend class TestConfigWindow;
+    friend class TestProfileManagement;
 
     // Members, in declaration order.
     Ui_WardletClass ui;

@@ -2,15 +2,7 @@
 // removes its slots from here when it lands.
 #include "wardlet.h"
 
-void Wardlet::showAndReadConfig(const QString &) {}
-void Wardlet::useHttpsClicked(bool) {}
-void Wardlet::useTrayMsgsClicked(bool) {}
-void Wardlet::addHost() {}
-void Wardlet::delHost() {}
-void Wardlet::addService() {}
-void Wardlet::delService() {}
 bool Wardlet::isSavingConfigOk() { return false; }
-void Wardlet::configSaveAndClose() {}
 void Wardlet::trayFlashed() {}
 void Wardlet::trayIconActivated(QSystemTrayIcon::ActivationReason) {}
 void Wardlet::closeAllPopups() {}
@@ -18,16 +10,6 @@ void Wardlet::showAbout() {}
 void Wardlet::checkUpdates() {}
 void Wardlet::checkUpdatesQuiet() {}
 void Wardlet::checkUpdateFinished() {}
-void Wardlet::serverProfileChanged(const QString &) {}
-bool Wardlet::profileSave() { return false; }
-void Wardlet::profileNew() {}
-void Wardlet::profileSetDefault() {}
-void Wardlet::profileDelete() {}
-void Wardlet::profileRename() {}
-void Wardlet::profileRenamed(const QString &) {}
-void Wardlet::newProfileName(const QString &) {}
-void Wardlet::onConfigModify() {}
-void Wardlet::onConfigModify(const QString &) {}
 void Wardlet::newStatusData(const QList<NagiosObjectInfo> &) {}
 void Wardlet::reciveInfoMessage(const QString &, ServerSession::InfoMessageType) {}
 void Wardlet::hostsSrvcsMenuHandler(QAction *) {}
