@@ -52,8 +52,9 @@ void TestPasswordProtector::roundTrip()
     PasswordProtector protector(keyPath());
     const QString stored = protector.protect(password);
     QVERIFY(PasswordProtector::looksProtected(stored));
-    QVERIFY2(!stored.contains(password) || password.startsWith(QStringLiteral("wardlet")),
-             "the stored form holds the clear text");
+    // Short texts can turn up in base64 by chance; the prefix row holds the prefix.
+    const bool checkable = password.size() >= 6 && !password.startsWith(QStringLiteral("wardlet"));
+    QVERIFY2(!checkable || !stored.contains(password), "the stored form holds the clear text");
     QVERIFY2(protector.unprotect(stored) == password, "decrypted text differs");
     QVERIFY2(PasswordProtector(keyPath()).unprotect(stored) == password, "a new instance cannot decrypt");
     QVERIFY2(protector.protect(password) != stored, "two encryptions give the same text");
