@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 

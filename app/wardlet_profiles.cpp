@@ -7,7 +7,6 @@
 
 #include <QMessageBox>
 #include <QSettings>
-#include <QSignalBlocker>
 
 bool Wardlet::profileSave()
 {
@@ -22,8 +21,8 @@ bool Wardlet::profileSave()
     if (ServerSession::activeSessions <= 0) {
         lastTrayMessageUrl.clear();
         updateTrayToolTip();
-        trayIcon.showMessage(tr("Wardlet: error"), tr("Active profiles is not found."), QSystemTrayIcon::Critical,
-                             10000);
+        showTrayMessage(tr("Wardlet: error"), tr("Active profiles is not found."), QSystemTrayIcon::Critical);
+        // Whatever the profiles' sound switches say.
         playSound(TroubleSound);
     }
     updateTrayIcon();
@@ -90,11 +89,10 @@ void Wardlet::newProfileName(const QString &newName)
     settings.setArrayIndex(size);
     settings.setValue(QStringLiteral("ProfileName"), newName);
 
-    {
-        const QSignalBlocker quiet(ui.cboxProfileName);
-        ui.cboxProfileName->addItem(newName);
-        ui.cboxProfileName->setCurrentIndex(ui.cboxProfileName->count() - 1);
-    }
+    disconnectProfileSelector();
+    ui.cboxProfileName->addItem(newName);
+    ui.cboxProfileName->setCurrentIndex(ui.cboxProfileName->count() - 1);
+    connectProfileSelector();
     ui.edServerAddress->clear();
     resetProfileForm(false);
     currentProfileName = newName;
@@ -109,8 +107,7 @@ void Wardlet::newProfileName(const QString &newName)
     if (!ui.tabConfig->isEnabled())
         setProfileControlsDisabled(false);
 
-    connect(session, &ServerSession::newDataAvailable, this, &Wardlet::newStatusData);
-    connect(session, &ServerSession::sendInformation, this, &Wardlet::reciveInfoMessage);
+    connectSession(session);
 
     ui.edServerAddress->setFocus();
     updateTrayToolTip();
@@ -159,8 +156,6 @@ void Wardlet::profileRenamed(const QString &newName)
             session->settings.ProfileName = newName;
     }
     currentProfileName = newName;
-    // Only the item's text changes; this is no switch to another profile.
-    const QSignalBlocker quiet(ui.cboxProfileName);
     ui.cboxProfileName->setItemText(ui.cboxProfileName->currentIndex(), newName);
 }
 
@@ -226,8 +221,9 @@ void Wardlet::serverProfileChanged(const QString &profileName)
 {
     if (askToSaveChangedProfile() == QMessageBox::Yes && !profileSave()) {
         // Stay on the edited profile; the check has shown what to correct.
-        const QSignalBlocker quiet(ui.cboxProfileName);
+        disconnectProfileSelector();
         ui.cboxProfileName->setCurrentIndex(ui.cboxProfileName->findText(currentProfileName));
+        connectProfileSelector();
         return;
     }
     profileToForm(profileName);
