@@ -1,5 +1,6 @@
 #include "wardlet.h"
 
+#include "httpupdater.h"
 #include "passwordprotector.h"
 #include "support/boxrecorder.h"
 #include "support/isolatedhome.h"
@@ -9,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -777,6 +780,24 @@ void TestSettingsStore::saveCommonSettings()
     QCOMPARE(w->disableAutoUpdate, true);
     QVERIFY2(!w->updateTimer.isActive(), "switching automatic checks off stops the timer");
     QCOMPARE(stored("CommonSettings/DisableAutoUpdate").toString(), QStringLiteral("true"));
+
+    // Switching automatic checks back on checks at once and arms the daily timer.
+    QTcpServer closed; // a local port that nobody answers once closed
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    w->updater = new HttpUpdater(QStringLiteral("127.0.0.1"), port, QStringLiteral("/"), QStringLiteral("v.txt"));
+    QSignalSpy finished(w->updater, &HttpUpdater::checkUpdateFinished);
+    w->ui.actionCheckUpdates->setEnabled(true);
+    w->ui.cbDisableAutoUpdate->setChecked(false);
+    w->saveCommonSettings();
+    QCOMPARE(w->disableAutoUpdate, false);
+    QVERIFY(!w->ui.actionCheckUpdates->isEnabled());
+    QVERIFY(w->updateTimer.isActive());
+    QVERIFY(w->updateTimer.isSingleShot());
+    QCOMPARE(w->updateTimer.interval(), 86400000);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(stored("CommonSettings/DisableAutoUpdate").toString(), QStringLiteral("false"));
 }
 
 void TestSettingsStore::convertOldLayout_data()
