@@ -162,7 +162,7 @@ Monitoring for this profile is impossible.</source>
     </message>
     <message>
         <source>Profile &apos;</source>
-        <translation type="unfinished">Профиль &apos;</translation>
+        <translation>Профиль &apos;</translation>
     </message>
     <message>
         <source>Connection with the server is established.</source>
