@@ -3,6 +3,7 @@
 
 #include "profilesettings.h"
 #include "serversession.h"
+#include "soundplayer.h"
 #include "ui_wardlet.h"
 
 #include <QDir>
@@ -75,6 +76,11 @@ private:
     // start-up and shutdown (wardlet.cpp)
     void connectSignals();
 
+    // data directory, translators and sounds (wardlet_datadir.cpp)
+    void initDataDirectory();
+    void loadTranslations(bool enable);
+    void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
+
     // Members, in declaration order.
     Ui_WardletClass ui;
     QList<ServerSession *> sessions;
@@ -99,6 +105,7 @@ private:
     bool disableLocalization = false;
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
+    SoundPlayer soundPlayer;
 };
 
 #endif // WARDLET_H

@@ -14,7 +14,6 @@ void Wardlet::configSaveAndClose() {}
 void Wardlet::trayFlashed() {}
 void Wardlet::trayIconActivated(QSystemTrayIcon::ActivationReason) {}
 void Wardlet::closeAllPopups() {}
-void Wardlet::showAbout() {}
 void Wardlet::checkUpdates() {}
 void Wardlet::checkUpdatesQuiet() {}
 void Wardlet::checkUpdateFinished() {}
