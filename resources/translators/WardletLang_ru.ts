@@ -33,6 +33,52 @@
     </message>
 </context>
 <context>
+    <name>HttpClient</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Request aborted</source>
+        <translation>Запрос прерван</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Узел %1 не найден</translation>
+    </message>
+    <message>
+        <source>Invalid HTTP response header</source>
+        <translation>Неверный заголовок HTTP-ответа</translation>
+    </message>
+</context>
+<context>
+    <name>HttpUpdater</name>
+    <message>
+        <source>Invalid server address or path to update information.</source>
+        <translation>Неверный адрес сервера или путь к информации об обновлениях.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t parse information about updates location.</source>
+        <translation>Не удаётся разобрать информацию об обновлениях.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get information about updates location. Server return HTTP code: </source>
+        <translation>Не удаётся получить информацию об обновлениях. Сервер вернул HTTP-код: </translation>
+    </message>
+    <message>
+        <source>Empty local filename for update file.</source>
+        <translation>Не задано имя локального файла для обновления.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create local file to store update.</source>
+        <translation>Не удаётся создать локальный файл для сохранения обновления.</translation>
+    </message>
+    <message>
+        <source>Server response code: </source>
+        <translation>Код ответа сервера: </translation>
+    </message>
+</context>
+<context>
     <name>InformationWindowClass</name>
     <message>
         <source> Status:</source>
