@@ -3,7 +3,9 @@
 #include "support/boxrecorder.h"
 #include "support/isolatedhome.h"
 #include "support/profilefields.h"
+#include "wardletconstants.h"
 
+#include <QSettings>
 #include <QSslSocket>
 #include <QTest>
 
@@ -42,7 +44,16 @@ private:
 void TestProfileCheck::initTestCase()
 {
     recorder = std::make_unique<BoxRecorder>();
-    // An empty store: the start-up may show its first-start boxes; answer them.
+    // One disabled profile: the start-up opens no window and starts nothing.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, OrganizationName, ApplicationName);
+    QVERIFY(settings.fileName().startsWith(isolatedHome().path()));
+    settings.setValue(QStringLiteral("CommonSettings/DisableLocalization"), false);
+    settings.beginWriteArray(ServersArrayName);
+    settings.setArrayIndex(0);
+    settings.setValue(QStringLiteral("ProfileName"), QStringLiteral("idle"));
+    settings.setValue(QStringLiteral("ProfileEnabled"), false);
+    settings.endArray();
+    settings.sync();
     w = std::make_unique<Wardlet>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
