@@ -3,6 +3,7 @@
 
 #include "profilesettings.h"
 #include "serversession.h"
+#include "soundplayer.h"
 #include "ui_wardlet.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@ class QAction;
 class QCloseEvent;
 class QLineEdit;
 class QListWidget;
+class QSettings;
 class RenameProfile;
 
 // The main widget: configuration window, and owner of the sessions, the update
@@ -79,6 +81,36 @@ private:
     // start-up and shutdown (wardlet.cpp)
     void connectSignals();
 
+    // settings store (wardlet_settings.cpp)
+    bool readConfig(QList<ProfileSettings> &profiles);
+    ProfileSettings readProfile(QSettings &settings, bool showMessages);
+    int findProfileIndex(const QString &name);
+    static void writeDefaultConfig();
+    bool keepUnreadableStore(const QString &fileName);
+    void commonSettingsToForm();
+    void makeBasicRegExps(ProfileSettings &profile);
+    ProfileSettings readProfileByName(const QString &name, bool showMessages);
+    void writeProfile(QSettings &settings, const ProfileSettings &profile);
+    void saveProfiles(const QString &name, bool all);
+    void saveCommonSettings();
+    bool convertOldConfig(QSettings &settings, QList<ProfileSettings> &profiles);
+    // Every box of the settings store and the profile check goes through here;
+    // the text format is explicit, so a name or list entry never turns into markup.
+    static void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                            Qt::TextFormat format = Qt::PlainText);
+
+    // profile check (wardlet_profilecheck.cpp)
+    bool validateProfile(ProfileSettings &profile, bool showMessages);
+    QStringList listItemTexts(const QListWidget *list) const;
+
+    friend class TestSettingsStore;
+    friend class TestProfileCheck;
+
+    // data directory, translators and sounds (wardlet_datadir.cpp)
+    void initDataDirectory();
+    void loadTranslations(bool enable);
+    void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
+
     // configuration window (wardlet_config.cpp)
     void profileToForm(const QString &name);
     ProfileSettings profileFromForm();
@@ -96,6 +128,15 @@ private:
     void warnDuplicateProfileName(const QString &name);
     friend class TestConfigWindow;
     friend class TestProfileManagement;
+
+    // Placeholders for operations of concerns not landed yet (bodies in
+    // wardlet_stubs.cpp); each concern deletes its lines here when it lands.
+    void updateTrayIcon();
+    void updateTrayToolTip();
+    void showTrayMessage(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon);
+    void connectSession(ServerSession *session);
+    void connectProfileSelector();
+    void disconnectProfileSelector();
 
     // Members, in declaration order.
     Ui_WardletClass ui;
@@ -121,6 +162,7 @@ private:
     bool disableLocalization = false;
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
+    SoundPlayer soundPlayer;
 };
 
 #endif // WARDLET_H
