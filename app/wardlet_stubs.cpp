@@ -9,7 +9,6 @@ void Wardlet::addHost() {}
 void Wardlet::delHost() {}
 void Wardlet::addService() {}
 void Wardlet::delService() {}
-bool Wardlet::isSavingConfigOk() { return false; }
 void Wardlet::configSaveAndClose() {}
 void Wardlet::trayFlashed() {}
 void Wardlet::trayIconActivated(QSystemTrayIcon::ActivationReason) {}
@@ -32,3 +31,9 @@ void Wardlet::newStatusData(const QList<NagiosObjectInfo> &) {}
 void Wardlet::reciveInfoMessage(const QString &, ServerSession::InfoMessageType) {}
 void Wardlet::hostsSrvcsMenuHandler(QAction *) {}
 void Wardlet::trayMessageClicked() {}
+
+// Operations of concerns not landed yet.
+void Wardlet::initDataDirectory() {}
+void Wardlet::loadTranslations(bool) {}
+void Wardlet::profileToForm(const QString &) {}
+ProfileSettings Wardlet::profileFromForm() { return ProfileSettings {}; }
