@@ -3,6 +3,7 @@
 
 #include "profilesettings.h"
 #include "serversession.h"
+#include "soundplayer.h"
 #include "ui_wardlet.h"
 
 #include <QDir>
@@ -105,10 +106,13 @@ private:
 
     // Placeholders for operations of concerns not landed yet (bodies in
     // wardlet_stubs.cpp); each concern deletes its lines here when it lands.
-    void initDataDirectory();
-    void loadTranslations(bool enable);
     void profileToForm(const QString &name);
     ProfileSettings profileFromForm();
+
+    // data directory, translators and sounds (wardlet_datadir.cpp)
+    void initDataDirectory();
+    void loadTranslations(bool enable);
+    void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
 
     // Members, in declaration order.
     Ui_WardletClass ui;
@@ -134,6 +138,7 @@ private:
     bool disableLocalization = false;
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
+    SoundPlayer soundPlayer;
 };
 
 #endif // WARDLET_H

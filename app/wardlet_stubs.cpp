@@ -13,7 +13,6 @@ void Wardlet::configSaveAndClose() {}
 void Wardlet::trayFlashed() {}
 void Wardlet::trayIconActivated(QSystemTrayIcon::ActivationReason) {}
 void Wardlet::closeAllPopups() {}
-void Wardlet::showAbout() {}
 void Wardlet::checkUpdates() {}
 void Wardlet::checkUpdatesQuiet() {}
 void Wardlet::checkUpdateFinished() {}
@@ -33,7 +32,5 @@ void Wardlet::hostsSrvcsMenuHandler(QAction *) {}
 void Wardlet::trayMessageClicked() {}
 
 // Operations of concerns not landed yet.
-void Wardlet::initDataDirectory() {}
-void Wardlet::loadTranslations(bool) {}
 void Wardlet::profileToForm(const QString &) {}
 ProfileSettings Wardlet::profileFromForm() { return ProfileSettings {}; }
