@@ -90,6 +90,23 @@ void TestProfileManagement::editAddress(const QString &text)
     QTest::keyClicks(ui().edServerAddress, text);
 }
 
+static QString plain(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('|')) : value.toString();
+}
+
+// Every key of `part` stands in `whole` with the same value.
+static bool holdsEntry(const QVariantMap &whole, const QVariantMap &part)
+{
+    for (auto it = part.cbegin(); it != part.cend(); ++it) {
+        if (plain(whole.value(it.key())) != plain(it.value())) {
+            qWarning() << "differs:" << it.key() << whole.value(it.key()) << it.value();
+            return false;
+        }
+    }
+    return true;
+}
+
 static QStringList storedNames()
 {
     QStringList names;
@@ -332,7 +349,13 @@ void TestProfileManagement::deleteProfile()
     wardlet->profileDelete();
     QVERIFY(watched.isNull());
     QCOMPARE(ServerSession::activeSessions, activeBefore - 1);
-    QCOMPARE(readEntries(), (QList<QVariantMap> { before[0], before[2] }));
+    // Rewritten whole from the remaining sessions: every key, the same values.
+    const QList<QVariantMap> after = readEntries();
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(storedSize(), 2);
+    QVERIFY(holdsEntry(after[0], before[0]));
+    QVERIFY(holdsEntry(after[1], before[2]));
+    QVERIFY(after[0].contains(QStringLiteral("DenySSLCert")));
     QCOMPARE(sessionNames(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Gamma") }));
     QCOMPARE(selectorItems(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Gamma") }));
     QCOMPARE(wardlet->currentProfileName, QStringLiteral("Alpha"));
