@@ -1,18 +1,20 @@
 #include "wardlet.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    // Fusion took the place of the old Plastique style.
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    int exitCode = 0;
-    {
-        Wardlet wardlet;
-        exitCode = app.exec();
-    }
-    return exitCode;
+    // Fusion is the maintained successor of the old cross-platform style.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Windows without an icon of their own (About, rename) show the program's.
+    QIcon appIcon;
+    for (int size : {16, 32, 48, 64})
+        appIcon.addFile(QStringLiteral(":/icons/wardlet-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(appIcon);
+    Wardlet w;
+    return app.exec();
 }
