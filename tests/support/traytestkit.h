@@ -84,11 +84,19 @@ public:
     }
     void add(QMessageBox::StandardButton answer) { answers.append(answer); }
     QList<SeenBox> seen;
+    // Class names of other modal windows, which are closed as they open.
+    QStringList otherWindows;
 
 private:
     void check()
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (modal && !box) {
+            otherWindows.append(QString::fromLatin1(modal->metaObject()->className()));
+            modal->close();
+            return;
+        }
         if (!box || box == last || answers.isEmpty())
             return;
         last = box;
