@@ -29,13 +29,6 @@ ServerSession::ServerSession(const ProfileSettings &settings, bool startNow) : s
 }
 ServerSession::~ServerSession() = default;
 void ServerSession::setSettings(const ProfileSettings &newSettings) { settings = newSettings; }
-QList<NagiosObjectInfo> ServerSession::downHosts() const { return {}; }
-QList<NagiosObjectInfo> ServerSession::problemServices() const { return {}; }
-int ServerSession::downHostsCount() const { return 0; }
-int ServerSession::problemServicesCount() const { return 0; }
-void ServerSession::parseHostsStatus() {}
-void ServerSession::parseServicesStatus() {}
-bool ServerSession::isHostListed(const QString &) const { return true; }
 void ServerSession::start() {}
 void ServerSession::stop() {}
 void ServerSession::restart() {}

@@ -1,5 +1,7 @@
 #include <QFile>
 #include <QImage>
+#include <QResource>
+#include <QTranslator>
 #include <QtEndian>
 #include <QtTest>
 
@@ -15,6 +17,7 @@ private Q_SLOTS:
     void applicationIcon();
     void sounds_data();
     void sounds();
+    void translations();
 };
 
 void TestResources::icons_data()
@@ -73,6 +76,23 @@ void TestResources::sounds()
     QCOMPARE(data.mid(36, 4), QByteArray("data"));
     const double seconds = u32(40) / 2.0 / 22050.0;
     QVERIFY2(seconds > 1.4 && seconds < 1.8, qPrintable(QString::number(seconds)));
+}
+
+void TestResources::translations()
+{
+    QResource program(QStringLiteral(":/translators/WardletLang_ru.qm"));
+    QVERIFY(program.isValid());
+    QCOMPARE(program.compressionAlgorithm(), QResource::ZlibCompression);
+    QTranslator appTranslator;
+    QVERIFY(appTranslator.load(QStringLiteral(":/translators/WardletLang_ru.qm")));
+    QCOMPARE(appTranslator.translate("WardletClass", "Disable sounds"), QStringLiteral("Отключить звуки"));
+
+    // qt_ru only names the per-module catalogs; they must resolve beside it.
+    for (const char *name : {"qt_ru", "qtbase_ru", "qtmultimedia_ru"})
+        QVERIFY(QResource(QStringLiteral(":/translators/%1.qm").arg(QLatin1String(name))).isValid());
+    QTranslator qtTranslator;
+    QVERIFY(qtTranslator.load(QStringLiteral(":/translators/qt_ru.qm")));
+    QCOMPARE(qtTranslator.translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
 }
 
 QTEST_GUILESS_MAIN(TestResources)

@@ -1,0 +1,350 @@
+#include "httpclient.h"
+
+#include <QAuthenticator>
+#include <QIODevice>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+HttpClient::Error mapError(QNetworkReply::NetworkError code, int status)
+{
+    switch (code) {
+    case QNetworkReply::NoError:
+        return HttpClient::NoError;
+    case QNetworkReply::HostNotFoundError:
+        return HttpClient::HostNotFound;
+    case QNetworkReply::ConnectionRefusedError:
+        return HttpClient::ConnectionRefused;
+    case QNetworkReply::RemoteHostClosedError:
+        return HttpClient::UnexpectedClose;
+    case QNetworkReply::OperationCanceledError:
+        return HttpClient::Aborted;
+    case QNetworkReply::AuthenticationRequiredError:
+        return HttpClient::AuthenticationRequiredError;
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return HttpClient::ProxyAuthenticationRequiredError;
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return HttpClient::InvalidResponseHeader;
+    default:
+        break;
+    }
+    // Qt turns 4xx and 5xx answers into errors; for us the answer itself is the result.
+    const bool contentError = code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError;
+    const bool serverError = code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError;
+    if (status > 0 && (contentError || serverError))
+        return HttpClient::NoError;
+    return HttpClient::UnknownError;
+}
+
+QUrl requestUrl(const QString &host, HttpClient::ConnectionMode mode, quint16 port, const QString &target)
+{
+    QUrl url;
+    const bool https = mode == HttpClient::ConnectionModeHttps;
+    url.setScheme(https ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(host);
+    url.setPort(port != 0 ? port : (https ? 443 : 80));
+    const qsizetype queryStart = target.indexOf(QLatin1Char('?'));
+    QString path = queryStart < 0 ? target : target.left(queryStart);
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    url.setPath(path, QUrl::TolerantMode);
+    if (queryStart >= 0)
+        url.setQuery(target.mid(queryStart + 1), QUrl::TolerantMode);
+    return url;
+}
+
+} // namespace
+
+HttpClient::HttpClient(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this))
+{
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    connect(manager, &QNetworkAccessManager::authenticationRequired, this,
+            &HttpClient::onAuthenticationRequired);
+}
+
+HttpClient::~HttpClient()
+{
+    // Silent: whoever deletes the client no longer wants its reports.
+    if (QNetworkReply *old = detachReply()) {
+        old->abort();
+        delete old;
+    }
+}
+
+int HttpClient::setUser(const QString &user, const QString &pass)
+{
+    Request request;
+    request.kind = Request::SetUser;
+    request.text = user;
+    request.password = pass;
+    return enqueue(request);
+}
+
+int HttpClient::setHost(const QString &host, ConnectionMode connectionMode, quint16 hostPort)
+{
+    Request request;
+    request.kind = Request::SetHost;
+    request.text = host;
+    request.mode = connectionMode;
+    request.port = hostPort;
+    return enqueue(request);
+}
+
+int HttpClient::setHost(const QString &host, quint16 hostPort)
+{
+    return setHost(host, ConnectionModeHttp, hostPort);
+}
+
+int HttpClient::get(const QString &path, QIODevice *to)
+{
+    Request request;
+    request.kind = Request::Get;
+    request.text = path;
+    request.device = to;
+    return enqueue(request);
+}
+
+int HttpClient::close()
+{
+    Request request;
+    request.kind = Request::Close;
+    return enqueue(request);
+}
+
+void HttpClient::setVerifyPeer(bool on)
+{
+    verify = on;
+}
+
+bool HttpClient::verifyPeer() const
+{
+    return verify;
+}
+
+HttpClient::State HttpClient::state() const
+{
+    return currentState;
+}
+
+HttpClient::Error HttpClient::error() const
+{
+    return lastError;
+}
+
+QString HttpClient::errorString() const
+{
+    return lastErrorString.isEmpty() ? tr("Unknown error") : lastErrorString;
+}
+
+int HttpClient::lastResponseStatus() const
+{
+    return lastStatus;
+}
+
+QByteArray HttpClient::readAll()
+{
+    QByteArray data;
+    data.swap(body);
+    return data;
+}
+
+bool HttpClient::hasPendingRequests() const
+{
+    return !queue.isEmpty();
+}
+
+void HttpClient::abort()
+{
+    if (queue.isEmpty())
+        return;
+    ++abortCount;
+    const int id = queue.takeFirst().id;
+    queue.clear();
+    running = false;
+    body.clear();
+    if (QNetworkReply *old = detachReply()) {
+        body = old->readAll();
+        old->abort();
+        old->deleteLater();
+    }
+    currentState = Unconnected;
+    lastError = Aborted;
+    lastErrorString = tr("Request aborted");
+
+    const quint64 myAbort = abortCount;
+    QPointer<HttpClient> self(this);
+    Q_EMIT requestFinished(id, true);
+    if (!self || abortCount != myAbort || running)
+        return;
+    if (queue.isEmpty())
+        Q_EMIT done(true);
+    else
+        scheduleStart();
+}
+
+int HttpClient::enqueue(Request request)
+{
+    request.id = nextId++;
+    queue.append(request);
+    scheduleStart();
+    return request.id;
+}
+
+void HttpClient::scheduleStart()
+{
+    // Always from the event loop, so that no report arrives before the call
+    // that queued the request has returned its id.
+    if (running || startScheduled || queue.isEmpty())
+        return;
+    startScheduled = true;
+    QTimer::singleShot(0, this, &HttpClient::startNext);
+}
+
+void HttpClient::startNext()
+{
+    startScheduled = false;
+    if (running || queue.isEmpty())
+        return;
+    running = true;
+    lastError = NoError;
+    lastErrorString.clear();
+    const Request request = queue.first();
+    switch (request.kind) {
+    case Request::SetUser:
+        userName = request.text;
+        password = request.password;
+        finishCurrent(NoError, QString());
+        break;
+    case Request::SetHost:
+        hostName = request.text;
+        mode = request.mode;
+        port = request.port;
+        finishCurrent(NoError, QString());
+        break;
+    case Request::Close:
+        manager->clearConnectionCache();
+        currentState = Unconnected;
+        finishCurrent(NoError, QString());
+        break;
+    case Request::Get:
+        startGet(request);
+        break;
+    }
+}
+
+void HttpClient::startGet(const Request &request)
+{
+    lastStatus = 0;
+    body.clear();
+    authAnswered = false;
+    device = request.device;
+    const QUrl url = requestUrl(hostName, mode, port, request.text);
+    if (hostName.isEmpty() || !url.isValid()) {
+        finishCurrent(HostNotFound, tr("Host %1 not found").arg(hostName));
+        return;
+    }
+
+    QNetworkRequest netRequest(url);
+    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    netRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    netRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    netRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    netRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    currentState = Sending;
+    reply = manager->get(netRequest);
+    connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { currentState = Connecting; });
+    connect(reply, &QNetworkReply::requestSent, this, [this] { currentState = Reading; });
+    connect(reply, &QNetworkReply::readyRead, this, &HttpClient::onReplyReadyRead);
+    connect(reply, &QNetworkReply::sslErrors, this, &HttpClient::onSslErrors);
+    connect(reply, &QNetworkReply::finished, this, &HttpClient::onReplyFinished);
+}
+
+void HttpClient::onReplyReadyRead()
+{
+    if (reply && device)
+        device->write(reply->readAll());
+}
+
+void HttpClient::onSslErrors(const QList<QSslError> &errors)
+{
+    if (!verify)
+        reply->ignoreSslErrors();
+    // Qt waits on this slot from its network thread; the user of the client may
+    // well open a dialog or delete the client on this report, so it is made
+    // from the event loop, still ahead of the reply's own end.
+    QPointer<QNetworkReply> current(reply);
+    QTimer::singleShot(0, this, [this, current, errors] {
+        if (current && current == reply)
+            Q_EMIT sslErrors(errors);
+    });
+}
+
+void HttpClient::onAuthenticationRequired(QNetworkReply *challenged, QAuthenticator *authenticator)
+{
+    // Left unanswered, Qt fails the request with AuthenticationRequiredError.
+    if (challenged != reply || authAnswered)
+        return;
+    authAnswered = true;
+    authenticator->setUser(userName);
+    authenticator->setPassword(password);
+}
+
+void HttpClient::onReplyFinished()
+{
+    QNetworkReply *finished = detachReply();
+    if (!finished)
+        return;
+    finished->deleteLater();
+    lastStatus = finished->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (device)
+        device->write(finished->readAll());
+    else
+        body = finished->readAll();
+    device = nullptr;
+    // Without a status line there is no answer to judge.
+    const Error error = mapError(finished->error(), lastStatus);
+    if (error == NoError && lastStatus == 0)
+        finishCurrent(InvalidResponseHeader, tr("Invalid HTTP response header"));
+    else
+        finishCurrent(error, finished->errorString());
+}
+
+QNetworkReply *HttpClient::detachReply()
+{
+    QNetworkReply *old = reply;
+    reply = nullptr;
+    if (old)
+        disconnect(old, nullptr, this, nullptr);
+    return old;
+}
+
+void HttpClient::finishCurrent(Error error, const QString &errorText)
+{
+    const int id = queue.takeFirst().id;
+    running = false;
+    const bool failed = error != NoError;
+    if (failed) {
+        queue.clear();
+        currentState = Unconnected;
+        lastError = error;
+        lastErrorString = errorText;
+    } else if (currentState != Unconnected) {
+        currentState = Connected;
+    }
+
+    const quint64 myAbort = abortCount;
+    QPointer<HttpClient> self(this);
+    Q_EMIT requestFinished(id, failed);
+    if (!self || abortCount != myAbort || running)
+        return;
+    if (queue.isEmpty())
+        Q_EMIT done(failed);
+    else
+        scheduleStart();
+}

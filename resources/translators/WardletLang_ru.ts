@@ -1,0 +1,486 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en">
+<context>
+    <name>AboutClass</name>
+    <message>
+        <source>About...</source>
+        <translation>О программе...</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body style=&quot;font-size:10pt; font-weight:400;&quot;&gt;&lt;p style=&quot;margin:0px;&quot;&gt;Programm for monitoring &lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot;font-weight:600; text-decoration:underline; color:#0000ff;&quot;&gt;Nagios&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style=&quot;font-size:10pt; font-weight:400;&quot;&gt;&lt;p style=&quot;margin:0px;&quot;&gt;Программа для мониторинга &lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot;font-weight:600; text-decoration:underline; color:#0000ff;&quot;&gt;Nagios&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Wardlet v </source>
+        <translation>Wardlet версия </translation>
+    </message>
+    <message>
+        <source>Author: %1</source>
+        <translation>Автор: %1</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body style=&quot;font-size:10pt; font-weight:400;&quot;&gt;&lt;p style=&quot;margin:0px;&quot;&gt;Web page:&lt;span style=&quot;font-weight:600;&quot;&gt; &lt;/span&gt;&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot;font-weight:600; text-decoration:underline; color:#0000ff;&quot;&gt;%2&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style=&quot;font-size:10pt; font-weight:400;&quot;&gt;&lt;p style=&quot;margin:0px;&quot;&gt;Веб-страница:&lt;span style=&quot;font-weight:600;&quot;&gt; &lt;/span&gt;&lt;a href=&quot;%1&quot;&gt;&lt;span style=&quot;font-weight:600; text-decoration:underline; color:#0000ff;&quot;&gt;%2&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Release date: </source>
+        <translation>Дата выпуска: </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>HttpClient</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Request aborted</source>
+        <translation>Запрос прерван</translation>
+    </message>
+    <message>
+        <source>Host %1 not found</source>
+        <translation>Узел %1 не найден</translation>
+    </message>
+    <message>
+        <source>Invalid HTTP response header</source>
+        <translation>Неверный заголовок HTTP-ответа</translation>
+    </message>
+</context>
+<context>
+    <name>HttpUpdater</name>
+    <message>
+        <source>Invalid server address or path to update information.</source>
+        <translation>Неверный адрес сервера или путь к информации об обновлениях.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t parse information about updates location.</source>
+        <translation>Не удаётся разобрать информацию об обновлениях.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get information about updates location. Server return HTTP code: </source>
+        <translation>Не удаётся получить информацию об обновлениях. Сервер вернул HTTP-код: </translation>
+    </message>
+    <message>
+        <source>Empty local filename for update file.</source>
+        <translation>Не задано имя локального файла для обновления.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create local file to store update.</source>
+        <translation>Не удаётся создать локальный файл для сохранения обновления.</translation>
+    </message>
+    <message>
+        <source>Server response code: </source>
+        <translation>Код ответа сервера: </translation>
+    </message>
+</context>
+<context>
+    <name>InformationWindowClass</name>
+    <message>
+        <source> Status:</source>
+        <translation> Состояние:</translation>
+    </message>
+    <message>
+        <source> Time:</source>
+        <translation> Время:</translation>
+    </message>
+    <message>
+        <source>Close automatically</source>
+        <translation>Закрыть автоматически</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ок</translation>
+    </message>
+</context>
+<context>
+    <name>RenameProfileClass</name>
+    <message>
+        <source>Enter new profile name...</source>
+        <translation>Введите новое имя профиля...</translation>
+    </message>
+</context>
+<context>
+    <name>WardletClass</name>
+    <message>
+        <source>Wardlet</source>
+        <translation>Wardlet</translation>
+    </message>
+    <message>
+        <source>Servers settings</source>
+        <translation>Настройки серверов</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Профиль:</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>включён</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Действия</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Сервер</translation>
+    </message>
+    <message>
+        <source>Server address:</source>
+        <translation>Адрес сервера:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Порт:</translation>
+    </message>
+    <message>
+        <source>99999; </source>
+        <translation>99999; </translation>
+    </message>
+    <message>
+        <source>Request period:</source>
+        <translation>Период опроса:</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>секунд</translation>
+    </message>
+    <message>
+        <source>Connect using a secure connection (HTTPS)</source>
+        <translation>Подключаться по защищённому соединению (HTTPS)</translation>
+    </message>
+    <message>
+        <source>Automatically close the message in:</source>
+        <translation>Автоматически закрывать сообщение через:</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>минут</translation>
+    </message>
+    <message>
+        <source>Use the following executable directory:</source>
+        <translation>Использовать следующий каталог CGI-программ:</translation>
+    </message>
+    <message>
+        <source>Use the following query for host:</source>
+        <translation>Использовать следующий запрос для узлов:</translation>
+    </message>
+    <message>
+        <source>Use the following query for services:</source>
+        <translation>Использовать следующий запрос для служб:</translation>
+    </message>
+    <message>
+        <source>Use HTTP authentication</source>
+        <translation>Использовать HTTP-аутентификацию</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Имя пользователя:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Filtering hosts</source>
+        <translation>Фильтрация узлов</translation>
+    </message>
+    <message>
+        <source>Notify about changes in status of</source>
+        <translation>Сообщать об изменении состояния</translation>
+    </message>
+    <message>
+        <source>all hosts except specified</source>
+        <translation>всех узлов, кроме указанных</translation>
+    </message>
+    <message>
+        <source>only specified hosts</source>
+        <translation>только указанных узлов</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>Use regular expressions for filtering hosts information</source>
+        <translation>Использовать регулярные выражения для фильтрации узлов</translation>
+    </message>
+    <message>
+        <source>Filtering service</source>
+        <translation>Фильтрация служб</translation>
+    </message>
+    <message>
+        <source>all services except specified</source>
+        <translation>всех служб, кроме указанных</translation>
+    </message>
+    <message>
+        <source>only specified services</source>
+        <translation>только указанных служб</translation>
+    </message>
+    <message>
+        <source>Use regular expressions for filtering services information</source>
+        <translation>Использовать регулярные выражения для фильтрации служб</translation>
+    </message>
+    <message>
+        <source>Statuses</source>
+        <translation>Состояния</translation>
+    </message>
+    <message>
+        <source> Basic Configuration - specify the statuses that need to be notified of</source>
+        <translation> Базовая настройка - укажите состояния, о которых нужно сообщать</translation>
+    </message>
+    <message>
+        <source>Host Status:</source>
+        <translation>Состояние узла:</translation>
+    </message>
+    <message>
+        <source>HOSTDOWN</source>
+        <translation>HOSTDOWN</translation>
+    </message>
+    <message>
+        <source>HOSTUNREACHABLE</source>
+        <translation>HOSTUNREACHABLE</translation>
+    </message>
+    <message>
+        <source>Service Status:</source>
+        <translation>Состояние службы:</translation>
+    </message>
+    <message>
+        <source>CRITICAL</source>
+        <translation>CRITICAL</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>WARNING</translation>
+    </message>
+    <message>
+        <source>UNKNOWN</source>
+        <translation>UNKNOWN</translation>
+    </message>
+    <message>
+        <source>Advanced Configuration</source>
+        <translation>Расширенная настройка</translation>
+    </message>
+    <message>
+        <source>Set up a regular expression to analyze the status of hosts:</source>
+        <translation>Задать регулярное выражение для разбора состояния узлов:</translation>
+    </message>
+    <message>
+        <source>Numbers of coincidences of the regular expression:</source>
+        <translation>Номера совпадений регулярного выражения:</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>Состояние:</translation>
+    </message>
+    <message>
+        <source>0; </source>
+        <translation>0; </translation>
+    </message>
+    <message>
+        <source>Link:</source>
+        <translation>Ссылка:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Set up a regular expression to analyze the status of services:</source>
+        <translation>Задать регулярное выражение для разбора состояния служб:</translation>
+    </message>
+    <message>
+        <source>Misc</source>
+        <translation>Разное</translation>
+    </message>
+    <message>
+        <source>Различные конфигурационные параметры</source>
+        <translation>Различные конфигурационные параметры</translation>
+    </message>
+    <message>
+        <source>Monitoring of hosts</source>
+        <translation>Мониторинг узлов</translation>
+    </message>
+    <message>
+        <source>Show message about changing the status of hosts</source>
+        <translation>Показывать сообщения об изменении состояния узлов</translation>
+    </message>
+    <message>
+        <source>Monitoring of services</source>
+        <translation>Мониторинг служб</translation>
+    </message>
+    <message>
+        <source>Show messages about changing the status of services</source>
+        <translation>Показывать сообщения об изменении состояния служб</translation>
+    </message>
+    <message>
+        <source>Popup messages always on top</source>
+        <translation>Всплывающие сообщения поверх всех окон</translation>
+    </message>
+    <message>
+        <source>Use tray instead of the message popups</source>
+        <translation>Сообщения в системном лотке вместо всплывающих окон</translation>
+    </message>
+    <message>
+        <source>Open page object when you click on the message tray</source>
+        <translation>Открывать страницу объекта по щелчку на сообщении в лотке</translation>
+    </message>
+    <message>
+        <source>Icon in system tray flashes on status change</source>
+        <translation>Значок в системном лотке мигает при изменении состояния</translation>
+    </message>
+    <message>
+        <source>Disable sounds</source>
+        <translation>Отключить звуки</translation>
+    </message>
+    <message>
+        <source> SSL (HTTPS) </source>
+        <translation> SSL (HTTPS) </translation>
+    </message>
+    <message>
+        <source>Reject SSL certificates with errors</source>
+        <translation>Отклонять SSL-сертификаты с ошибками</translation>
+    </message>
+    <message>
+        <source>Accept certificates with errors</source>
+        <translation>Принимать сертификаты с ошибками</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Общие настройки</translation>
+    </message>
+    <message>
+        <source>Avoid the overlapping of popup messages</source>
+        <translation>Не допускать перекрытия всплывающих сообщений</translation>
+    </message>
+    <message>
+        <source>Disable localization</source>
+        <translation>Отключить локализацию</translation>
+    </message>
+    <message>
+        <source>Disable auto update</source>
+        <translation>Отключить автообновление</translation>
+    </message>
+    <message>
+        <source> Clicking on the icon in the tray </source>
+        <translation> Щелчок по значку в системном лотке </translation>
+    </message>
+    <message>
+        <source>Left button - menu for the hosts and services</source>
+        <translation>Левая кнопка - меню узлов и служб</translation>
+    </message>
+    <message>
+        <source>Left button - the list of hosts, the middle (wheel) - the list of services</source>
+        <translation>Левая кнопка - список узлов, средняя (колесо) - список служб</translation>
+    </message>
+    <message>
+        <source>Left button - the list of services, the middle (wheel) - the list of hosts</source>
+        <translation>Левая кнопка - список служб, средняя (колесо) - список узлов</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ок</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Настройка</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>List of down hosts</source>
+        <translation>Список недоступных узлов</translation>
+    </message>
+    <message>
+        <source>List of problem services</source>
+        <translation>Список проблемных служб</translation>
+    </message>
+    <message>
+        <source>         &lt; empty &gt;</source>
+        <translation>         &lt; пусто &gt;</translation>
+    </message>
+    <message>
+        <source>&lt; empty &gt;</source>
+        <translation>&lt; пусто &gt;</translation>
+    </message>
+    <message>
+        <source>Close all messages</source>
+        <translation>Закрыть все сообщения</translation>
+    </message>
+    <message>
+        <source>&lt; monitoring disabled &gt;</source>
+        <translation>&lt; мониторинг отключён &gt;</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Проверить обновления</translation>
+    </message>
+    <message>
+        <source>New profile</source>
+        <translation>Новый профиль</translation>
+    </message>
+    <message>
+        <source>Create new profile</source>
+        <translation>Создать новый профиль</translation>
+    </message>
+    <message>
+        <source>Save profile</source>
+        <translation>Сохранить профиль</translation>
+    </message>
+    <message>
+        <source>Save current profile</source>
+        <translation>Сохранить текущий профиль</translation>
+    </message>
+    <message>
+        <source>Delete profile</source>
+        <translation>Удалить профиль</translation>
+    </message>
+    <message>
+        <source>Delete current profile</source>
+        <translation>Удалить текущий профиль</translation>
+    </message>
+    <message>
+        <source>Default settings</source>
+        <translation>Настройки по умолчанию</translation>
+    </message>
+    <message>
+        <source>Set default settings for current profile</source>
+        <translation>Установить настройки по умолчанию для текущего профиля</translation>
+    </message>
+    <message>
+        <source>Rename profile</source>
+        <translation>Переименовать профиль</translation>
+    </message>
+    <message>
+        <source>Rename current profile</source>
+        <translation>Переименовать текущий профиль</translation>
+    </message>
+</context>
+</TS>

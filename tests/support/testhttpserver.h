@@ -1,0 +1,89 @@
+#ifndef TESTHTTPSERVER_H
+#define TESTHTTPSERVER_H
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A small HTTP/1.1 server for tests, listening on 127.0.0.1 on a free port, in
+// the test's own thread (serve it by running the event loop: QTRY_*, QSignalSpy::wait).
+//
+//   TestHttpServer server;
+//   QVERIFY(server.listen());                     // or listen(TestHttpServer::Https)
+//   server.setPage("/cgi/status.cgi?x=1", body);  // request target, query included
+//   server.setPageFile("/v.txt", QFINDTESTDATA("data/version.txt"));
+//   server.setCredentials("nagiosadmin", "secret"); // Basic auth for every page
+//   server.setFault(TestHttpServer::CloseMidReply);
+//   ... server.port(), server.requestCount(), server.requests()
+//
+// Unknown targets get 404. Connections are kept alive unless the client asks
+// otherwise. The HTTPS server uses the self-signed certificate in
+// tests/data/ssl (subject "wardlet-test.invalid", so a client checking it sees
+// a self-signed certificate whose name does not match 127.0.0.1).
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Scheme { Http, Https };
+
+    // How every following request is answered.
+    enum Fault {
+        NoFault,           // serve the page
+        CloseWithoutReply, // read the request, close without a byte
+        CloseMidReply,     // headers and half the body, then close
+        Garbage,           // bytes that are no HTTP response, then close
+        NoReply            // read the request, never answer
+    };
+
+    explicit TestHttpServer(QObject *parent = nullptr);
+    ~TestHttpServer() override;
+
+    bool listen(Scheme scheme = Http);
+    quint16 port() const;
+
+    void setPage(const QString &target, const QByteArray &body, int status = 200);
+    bool setPageFile(const QString &target, const QString &fileName, int status = 200);
+    void removePage(const QString &target);
+    void setCredentials(const QString &user, const QString &password);
+    void setFault(Fault fault);
+
+    int requestCount() const;
+    QStringList requests() const;             // request targets in arrival order
+    QList<QByteArray> authorizations() const; // Authorization header of each request
+
+    // A port on 127.0.0.1 where nothing listens (connections are refused).
+    static quint16 closedPort();
+    static QString certificateFile();
+    static QString keyFile();
+
+private:
+    struct Page
+    {
+        QByteArray body;
+        int status = 200;
+    };
+
+    void acceptConnections();
+    void readRequests(QTcpSocket *socket);
+    bool answer(QTcpSocket *socket, const QByteArray &head);
+    void writeResponse(QTcpSocket *socket, int status, const QByteArray &body, bool keepAlive,
+                       const QByteArray &extraHeaders = QByteArray());
+
+    QTcpServer *server = nullptr;
+    QHash<QString, Page> pages;
+    QHash<QTcpSocket *, QByteArray> buffers;
+    QString user;
+    QString password;
+    Fault fault = NoFault;
+    QStringList targets;
+    QList<QByteArray> authHeaders;
+};
+
+#endif // TESTHTTPSERVER_H
