@@ -35,7 +35,7 @@ Wardlet::Wardlet(QWidget *parent)
         }
     }
     popupPos = QPoint(100, 100);
-    updater = new HttpUpdater(HttpUpdater::DefaultUpdateHost, 80, UpdatePath, UpdateFileName, false, false, true);
+    updater = new HttpUpdater(HttpUpdater::defaultHost(), 80, UpdatePath, UpdateFileName, false, false, true);
     startSessions(profiles);
     createTrayIcon();
     connectSignals();

@@ -1,7 +1,7 @@
 // The tray's objects menus: their shapes for every click and profile state,
 // what choosing an entry does, and where the menu opens.
-#include "support/traytestkit.h"
-#include "support/wardlettestaccess.h"
+#include "traytestkit.h"
+#include "wardlettestaccess.h"
 
 #include <QCursor>
 #include <QScreen>

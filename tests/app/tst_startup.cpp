@@ -1,8 +1,8 @@
 // Start-up and shutdown: the three endings from prepared stores, the fatal
 // unreadable store, placement, quitting and the destruction of the sessions.
-#include "support/testhttpserver.h"
-#include "support/traytestkit.h"
-#include "support/wardlettestaccess.h"
+#include "testhttpserver.h"
+#include "traytestkit.h"
+#include "wardlettestaccess.h"
 
 #include <QProcess>
 #include <QScreen>

@@ -1,7 +1,7 @@
 // The tray icon, its tooltip and menu, the answers to session messages and
 // the balloon link.
-#include "support/traytestkit.h"
-#include "support/wardlettestaccess.h"
+#include "traytestkit.h"
+#include "wardlettestaccess.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>

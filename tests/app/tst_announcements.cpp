@@ -1,9 +1,9 @@
 // Announcing changes: pop-up windows and balloons with their texts, flashing,
 // sounds and the placement of pop-ups; end to end against a local status server.
 #include "informationwindow.h"
-#include "support/testhttpserver.h"
-#include "support/traytestkit.h"
-#include "support/wardlettestaccess.h"
+#include "testhttpserver.h"
+#include "traytestkit.h"
+#include "wardlettestaccess.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,9 +3,9 @@
 // of the program goes through a local server acting as its HTTP proxy, so the
 // update location's real host is never contacted.
 #include "httpupdater.h"
-#include "support/testhttpserver.h"
-#include "support/traytestkit.h"
-#include "support/wardlettestaccess.h"
+#include "testhttpserver.h"
+#include "traytestkit.h"
+#include "wardlettestaccess.h"
 
 #include <QLabel>
 #include <QNetworkProxy>
