@@ -11,13 +11,7 @@ void Wardlet::addService() {}
 void Wardlet::delService() {}
 bool Wardlet::isSavingConfigOk() { return false; }
 void Wardlet::configSaveAndClose() {}
-void Wardlet::trayFlashed() {}
-void Wardlet::trayIconActivated(QSystemTrayIcon::ActivationReason) {}
-void Wardlet::closeAllPopups() {}
 void Wardlet::showAbout() {}
-void Wardlet::checkUpdates() {}
-void Wardlet::checkUpdatesQuiet() {}
-void Wardlet::checkUpdateFinished() {}
 void Wardlet::serverProfileChanged(const QString &) {}
 bool Wardlet::profileSave() { return false; }
 void Wardlet::profileNew() {}
@@ -28,7 +22,3 @@ void Wardlet::profileRenamed(const QString &) {}
 void Wardlet::newProfileName(const QString &) {}
 void Wardlet::onConfigModify() {}
 void Wardlet::onConfigModify(const QString &) {}
-void Wardlet::newStatusData(const QList<NagiosObjectInfo> &) {}
-void Wardlet::reciveInfoMessage(const QString &, ServerSession::InfoMessageType) {}
-void Wardlet::hostsSrvcsMenuHandler(QAction *) {}
-void Wardlet::trayMessageClicked() {}

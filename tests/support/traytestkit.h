@@ -7,6 +7,7 @@
 #include "wardletconstants.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
