@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QList>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPoint>
 #include <QString>
 #include <QSystemTrayIcon>
@@ -20,6 +21,8 @@ class HttpUpdater;
 class ObjectsMenu;
 class QAction;
 class QCloseEvent;
+class QListWidget;
+class QSettings;
 
 // The main widget: configuration window, and owner of the sessions, the update
 // checker, the tray icon and its menus, the translators and the data directory.
@@ -115,6 +118,40 @@ private:
 
     // update announcements (wardlet_updates.cpp)
     void showNewVersionBox();
+
+    // settings store (wardlet_settings.cpp)
+    bool readConfig(QList<ProfileSettings> &profiles);
+    ProfileSettings readProfile(QSettings &settings, bool showMessages);
+    int findProfileIndex(const QString &name);
+    static void writeDefaultConfig();
+    bool keepUnreadableStore(const QString &fileName);
+    void commonSettingsToForm();
+    void makeBasicRegExps(ProfileSettings &profile);
+    ProfileSettings readProfileByName(const QString &name, bool showMessages);
+    void writeProfile(QSettings &settings, const ProfileSettings &profile);
+    void saveProfiles(const QString &name, bool all);
+    void saveCommonSettings();
+    bool convertOldConfig(QSettings &settings, QList<ProfileSettings> &profiles);
+    // Every box of the settings store and the profile check goes through here;
+    // the text format is explicit, so a name or list entry never turns into markup.
+    static void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                            Qt::TextFormat format = Qt::PlainText);
+
+    // profile check (wardlet_profilecheck.cpp)
+    bool validateProfile(ProfileSettings &profile, bool showMessages);
+    QStringList listItemTexts(const QListWidget *list) const;
+
+    friend class TestSettingsStore;
+    friend class TestProfileCheck;
+
+    // Placeholders for operations of concerns not landed yet (bodies in
+    // wardlet_stubs.cpp); each concern deletes its lines here when it lands.
+    void initDataDirectory();
+    void loadTranslations(bool enable);
+    void profileToForm(const QString &name);
+    ProfileSettings profileFromForm();
+    void createProfileActionsMenu();
+    void connectModifySignals(QWidget *page);
 
     // Members, in declaration order.
     Ui_WardletClass ui;

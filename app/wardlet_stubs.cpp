@@ -9,7 +9,6 @@ void Wardlet::addHost() {}
 void Wardlet::delHost() {}
 void Wardlet::addService() {}
 void Wardlet::delService() {}
-bool Wardlet::isSavingConfigOk() { return false; }
 void Wardlet::configSaveAndClose() {}
 void Wardlet::showAbout() {}
 void Wardlet::serverProfileChanged(const QString &) {}
@@ -22,3 +21,11 @@ void Wardlet::profileRenamed(const QString &) {}
 void Wardlet::newProfileName(const QString &) {}
 void Wardlet::onConfigModify() {}
 void Wardlet::onConfigModify(const QString &) {}
+
+// Operations of concerns not landed yet.
+void Wardlet::initDataDirectory() {}
+void Wardlet::loadTranslations(bool) {}
+void Wardlet::profileToForm(const QString &) {}
+ProfileSettings Wardlet::profileFromForm() { return ProfileSettings {}; }
+void Wardlet::createProfileActionsMenu() {}
+void Wardlet::connectModifySignals(QWidget *) {}

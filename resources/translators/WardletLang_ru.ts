@@ -105,6 +105,115 @@
     </message>
 </context>
 <context>
+    <name>Wardlet</name>
+    <message numerus="yes">
+        <source>Incorrect regular expression(s) in the list of hosts: </source>
+        <translation>
+            <numerusform>Неверное регулярное выражение в списке хостов: </numerusform>
+            <numerusform>Неверные регулярные выражения в списке хостов: </numerusform>
+            <numerusform>Неверные регулярные выражения в списке хостов: </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Incorrect regular expression(s) in the list of services: </source>
+        <translation>
+            <numerusform>Неверное регулярное выражение в списке сервисов: </numerusform>
+            <numerusform>Неверные регулярные выражения в списке сервисов: </numerusform>
+            <numerusform>Неверные регулярные выражения в списке сервисов: </numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&lt;font&gt;You can obtain the necessary libraries for work using HTTPS can &lt;a href=&apos;</source>
+        <translation>&lt;font&gt;Необходимые для работы по HTTPS библиотеки можно получить &lt;a href=&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;&gt;here&lt;/a&gt;.The work using HTTPS is impossible now.&lt;/font&gt;</source>
+        <translation>&apos;&gt;здесь&lt;/a&gt;. Работа по HTTPS сейчас невозможна.&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t be empty.</source>
+        <translation>Имя профиля не может быть пустым.</translation>
+    </message>
+    <message>
+        <source>No server address of Nagios found.</source>
+        <translation>Не указан адрес сервера Nagios.</translation>
+    </message>
+    <message>
+        <source>Invalid server port number Nagios: </source>
+        <translation>Неверный номер порта сервера Nagios: </translation>
+    </message>
+    <message>
+        <source>Invalid server port number Nagios.</source>
+        <translation>Неверный номер порта сервера Nagios.</translation>
+    </message>
+    <message>
+        <source>No request for the status of hosts.</source>
+        <translation>Не указан запрос состояния хостов.</translation>
+    </message>
+    <message>
+        <source>No request for the status of services.</source>
+        <translation>Не указан запрос состояния сервисов.</translation>
+    </message>
+    <message>
+        <source>Not specified HTTP username.</source>
+        <translation>Не указано имя пользователя HTTP.</translation>
+    </message>
+    <message>
+        <source>Not specified HTTP password.</source>
+        <translation>Не указан пароль HTTP.</translation>
+    </message>
+    <message>
+        <source>Not a valid regular expression to analyze the status of hosts.</source>
+        <translation>Неверное регулярное выражение для анализа состояния хостов.</translation>
+    </message>
+    <message>
+        <source>Not a valid regular expression to analyze the status of services.</source>
+        <translation>Неверное регулярное выражение для анализа состояния сервисов.</translation>
+    </message>
+    <message>
+        <source>Not specified no status for the host!</source>
+        <translation>Не указано ни одного состояния хоста!</translation>
+    </message>
+    <message>
+        <source>Not specified no status for the service!</source>
+        <translation>Не указано ни одного состояния сервиса!</translation>
+    </message>
+    <message>
+        <source>&lt;empty name&gt;</source>
+        <translation>&lt;пустое имя&gt;</translation>
+    </message>
+    <message>
+        <source>Profile &apos;</source>
+        <translation>Профиль &apos;</translation>
+    </message>
+    <message>
+        <source>Wardlet: configuration error</source>
+        <translation>Wardlet: ошибка конфигурации</translation>
+    </message>
+    <message>
+        <source>Wardlet: warning</source>
+        <translation>Wardlet: предупреждение</translation>
+    </message>
+    <message>
+        <source>Server port is not specified and will be installed in the default.</source>
+        <translation>Порт сервера не указан и будет установлен по умолчанию.</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read, so the default configuration replaces it. The unreadable file is kept as:
+%1</source>
+        <translation>Файл настроек не удалось прочитать, поэтому он заменён конфигурацией по умолчанию. Нечитаемый файл сохранён как:
+%1</translation>
+    </message>
+    <message>
+        <source>Server &lt;</source>
+        <translation>Сервер &lt;</translation>
+    </message>
+    <message>
+        <source>Old configuration is found but is incorrect. Please reconfigure programm.</source>
+        <translation>Найдена старая конфигурация, но она некорректна. Пожалуйста, настройте программу заново.</translation>
+    </message>
+</context>
+<context>
     <name>WardletClass</name>
     <message>
         <source>Wardlet</source>

@@ -1,0 +1,944 @@
+#include "wardlet.h"
+
+#include "httpupdater.h"
+#include "passwordprotector.h"
+#include "support/boxrecorder.h"
+#include "support/isolatedhome.h"
+#include "support/profilefields.h"
+#include "wardletconstants.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+// Settings files are written by the tests themselves; passwords are only
+// checked with QVERIFY2 so that a failure never prints one.
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void layouts_data();
+    void layouts();
+    void defaultConfiguration();
+    void generalSettings_data();
+    void generalSettings();
+    void readProfile_data();
+    void readProfile();
+    void findProfileIndex_data();
+    void findProfileIndex();
+    void readProfileByName();
+    void makeBasicRegExps_data();
+    void makeBasicRegExps();
+    void roundTrip();
+    void writtenKeys();
+    void saveAllProfiles();
+    void saveAllProfilesWithNoSessions();
+    void saveOneProfile_data();
+    void saveOneProfile();
+    void saveOneProfileUnknownName();
+    void saveCommonSettings();
+    void convertOldLayout_data();
+    void convertOldLayout();
+    void convertNothingToConvert();
+    void passwordNeverStoredInClear();
+    void legacyPasswordRewrittenProtected();
+    void undecryptablePasswordReadsPlain_data();
+    void undecryptablePasswordReadsPlain();
+    void unreadableStoreIsKept();
+
+private:
+    static QString storePath();
+    static void writeStore(const QByteArray &ini);
+    static void clearStore();
+    static QByteArray storeText();
+    static QVariant stored(const QString &key);
+    static QByteArray entryIni(const QByteArray &lines, int entry = 1);
+    QList<ProfileSettings> read();
+    void setSessions(const QList<ProfileSettings> &profiles);
+    static ProfileSettings richProfile();
+
+    std::unique_ptr<BoxRecorder> recorder;
+    std::unique_ptr<Wardlet> w;
+};
+
+QString TestSettingsStore::storePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Taluvex/Wardlet.conf");
+}
+
+// QSettings caches a file it has read and re-reads it when its size or time
+// changes: every fixture gets a time of its own.
+void TestSettingsStore::writeStore(const QByteArray &ini)
+{
+    static int written = 0;
+    QDir().mkpath(QFileInfo(storePath()).absolutePath());
+    QFile file(storePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(ini);
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-100000 + ++written),
+                             QFileDevice::FileModificationTime));
+}
+
+void TestSettingsStore::clearStore()
+{
+    QDir dir(QFileInfo(storePath()).absolutePath());
+    for (const QString &name : dir.entryList({ QStringLiteral("Wardlet.conf*") }, QDir::Files))
+        dir.remove(name);
+}
+
+QByteArray TestSettingsStore::storeText()
+{
+    QFile file(storePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QVariant TestSettingsStore::stored(const QString &key)
+{
+    return QSettings(storePath(), QSettings::IniFormat).value(key);
+}
+
+// The keys of one array entry, in the current layout.
+QByteArray TestSettingsStore::entryIni(const QByteArray &lines, int entry)
+{
+    QByteArray ini = "[CommonSettings]\nDisableLocalization=false\n\n[NagiosServers]\n";
+    for (const QByteArray &line : lines.split('\n')) {
+        if (!line.isEmpty())
+            ini += QByteArray::number(entry) + '\\' + line + '\n';
+    }
+    ini += "size=" + QByteArray::number(entry) + '\n';
+    return ini;
+}
+
+QList<ProfileSettings> TestSettingsStore::read()
+{
+    QList<ProfileSettings> profiles;
+    [&] { QVERIFY(w->readConfig(profiles)); }();
+    return profiles;
+}
+
+void TestSettingsStore::setSessions(const QList<ProfileSettings> &profiles)
+{
+    qDeleteAll(w->sessions);
+    w->sessions.clear();
+    for (const ProfileSettings &profile : profiles)
+        w->sessions.append(new ServerSession(profile, false));
+}
+
+// Every field away from its default.
+ProfileSettings TestSettingsStore::richProfile()
+{
+    ProfileSettings p = validProfile();
+    p.ProfileName = QStringLiteral("rich");
+    p.ProfileEnabled = false;
+    p.ServerAddress = QStringLiteral("mon.example");
+    p.ServerPort = QStringLiteral("8443");
+    p.RequestPeriod = 42;
+    p.UseHTTPS = true;
+    p.AutoClose = true;
+    p.AutoCloseTime = 7;
+    p.UseUserDefExecDir = true;
+    p.UserDefNagiosExecDir = QStringLiteral("/cgi/");
+    p.UseUserDefHostsRequest = true;
+    p.UseUserDefSrvcsRequest = true;
+    p.UseHTTPAuth = true;
+    p.Login = QStringLiteral("user");
+    p.Password = QStringLiteral("Secr3t-value");
+    p.AllExceptSpecifedHosts = false;
+    p.OnlyListedHosts = true;
+    p.HostsList = QStringList { QStringLiteral("h1"), QStringLiteral("h2") };
+    p.UseFilterRegExpHosts = true;
+    p.AllExceptSpecifedSrvcs = false;
+    p.OnlyListedSrvcs = true;
+    p.ServicesList = QStringList { QStringLiteral("disk:h1") };
+    p.UseFilterRegExpSrvcs = true;
+    p.UseBasicRegExpConfig = false;
+    p.UseHostDownStat = false;
+    p.UseHostUnreachStat = false;
+    p.UseSrvCritStat = false;
+    p.UseSrvWarnStat = false;
+    p.UseSrvUnknStat = true;
+    p.UseUserDefHostsRegExp = true;
+    p.UserDefHostsRegExp = QStringLiteral("<td (x)(y)(z)");
+    p.HostStatRxPos = 3;
+    p.HostLinkRxPos = 1;
+    p.HostNameRxPos = 2;
+    p.UseUserDefSrvcsRegExp = true;
+    p.UserDefSrvcsRegExp = QStringLiteral("<TD (s)(l)(n)");
+    p.SrvStatRxPos = 2;
+    p.SrvLinkRxPos = 3;
+    p.SrvNameRxPos = 1;
+    p.EnableHostsMonitoring = false;
+    p.ShowHostsMessages = false;
+    p.EnableSrvcsMonitoring = false;
+    p.ShowSrvcsMessages = false;
+    p.PopupsStayOnTop = false;
+    p.UseTrayMessages = true;
+    p.OpenUrlFromTray = false;
+    p.DisableSounds = true;
+    p.FlashesInTray = false;
+    p.DenySSLCert = false;
+    p.IsValid = true;
+    return p;
+}
+
+void TestSettingsStore::initTestCase()
+{
+    QVERIFY(QSettings(QSettings::NativeFormat, QSettings::UserScope, OrganizationName, ApplicationName).fileName()
+            == storePath());
+    QVERIFY(storePath().startsWith(isolatedHome().path()));
+    recorder = std::make_unique<BoxRecorder>();
+    // One disabled profile: the start-up opens no window and starts nothing.
+    writeStore(entryIni("ProfileName=idle\nProfileEnabled=false\n"));
+    w = std::make_unique<Wardlet>();
+}
+
+void TestSettingsStore::init()
+{
+    clearStore();
+    recorder->boxes.clear();
+}
+
+void TestSettingsStore::cleanupTestCase()
+{
+    w.reset();
+    recorder.reset();
+}
+
+void TestSettingsStore::layouts_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<int>("profiles");
+
+    QTest::newRow("empty store") << QByteArray() << false << 0;
+    QTest::newRow("common settings, no array")
+            << QByteArray("[CommonSettings]\nDisableLocalization=false\n") << true << 0;
+    QTest::newRow("group without DisableLocalization")
+            << QByteArray("[CommonSettings]\nAvoidOverlappingMessages=false\nDisableAutoUpdate=true\nNumMenuOnLMK=2\n")
+            << false << 0;
+    QTest::newRow("entries but neither layout")
+            << QByteArray("[NagiosServers]\n1\\ProfileName=a\n1\\ServerAddress=x\nsize=1\n") << false << 0;
+    QTest::newRow("current layout, two entries")
+            << entryIni("ProfileName=a\nProfileEnabled=false\n").replace("size=1", "2\\ProfileName=b\nsize=2")
+            << true << 2;
+}
+
+void TestSettingsStore::layouts()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, readable);
+    QFETCH(int, profiles);
+    if (!ini.isEmpty())
+        writeStore(ini);
+    w->avoidOverlappingMessages = true;
+    w->disableAutoUpdate = false;
+    w->numMenuOnLmk = 0;
+
+    QList<ProfileSettings> list;
+    QCOMPARE(w->readConfig(list), readable);
+    QCOMPARE(list.size(), profiles);
+    if (!readable) {
+        // Nothing of an unrecognised store is taken over.
+        QCOMPARE(w->avoidOverlappingMessages, true);
+        QCOMPARE(w->disableAutoUpdate, false);
+        QCOMPARE(w->numMenuOnLmk, 0);
+        QCOMPARE(storeText(), ini);
+    }
+}
+
+void TestSettingsStore::defaultConfiguration()
+{
+    // Entries beneath the array survive but are no longer counted.
+    writeStore("[NagiosServers]\n1\\ProfileName=orphan\nsize=1\n[CommonSettings]\nNumMenuOnLMK=2\n");
+    QList<ProfileSettings> list;
+    QVERIFY(!w->readConfig(list));
+    Wardlet::writeDefaultConfig();
+    QVERIFY(w->readConfig(list));
+    QVERIFY(list.isEmpty());
+    QCOMPARE(w->avoidOverlappingMessages, true);
+    QCOMPARE(w->disableLocalization, false);
+    QCOMPARE(w->disableAutoUpdate, false);
+    QCOMPARE(w->numMenuOnLmk, 0);
+
+    const QByteArray text = storeText();
+    QVERIFY2(text.contains("AvoidOverlappingMessages=1\n"), text);
+    QVERIFY2(text.contains("DisableLocalization=false\n"), text);
+    QVERIFY2(text.contains("DisableAutoUpdate=false\n"), text);
+    QVERIFY2(text.contains("NumMenuOnLMK=0\n"), text);
+    QCOMPARE(stored(QStringLiteral("NagiosServers/size")).toInt(), 0);
+    QVERIFY2(text.contains("size=0\n"), text);
+    QCOMPARE(stored(QStringLiteral("NagiosServers/1/ProfileName")).toString(), QStringLiteral("orphan"));
+    QVERIFY(recorder->boxes.isEmpty());
+}
+
+void TestSettingsStore::generalSettings_data()
+{
+    QTest::addColumn<QByteArray>("common");
+    QTest::addColumn<bool>("avoid");
+    QTest::addColumn<bool>("noLocalization");
+    QTest::addColumn<bool>("noAutoUpdate");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("radio");
+
+    QTest::newRow("only DisableLocalization") << QByteArray("DisableLocalization=false\n") << true << false << false
+                                              << 0 << "rbHostsAndSrvcsOnLMK";
+    QTest::newRow("integer 1 and host menu")
+            << QByteArray("AvoidOverlappingMessages=1\nDisableLocalization=0\nNumMenuOnLMK=1\n") << true << false
+            << false << 1 << "rbHostOnLMK";
+    QTest::newRow("booleans and services menu")
+            << QByteArray("AvoidOverlappingMessages=false\nDisableLocalization=true\nDisableAutoUpdate=true\n"
+                          "NumMenuOnLMK=2\n")
+            << false << true << true << 2 << "rbSrvcsOnLMK";
+    QTest::newRow("menu 7 stays 7") << QByteArray("DisableLocalization=false\nNumMenuOnLMK=7\n") << true << false
+                                    << false << 7 << "rbHostsAndSrvcsOnLMK";
+}
+
+void TestSettingsStore::generalSettings()
+{
+    QFETCH(QByteArray, common);
+    QFETCH(bool, avoid);
+    QFETCH(bool, noLocalization);
+    QFETCH(bool, noAutoUpdate);
+    QFETCH(int, menu);
+    QFETCH(QString, radio);
+    w->ui.rbSrvcsOnLMK->setChecked(radio != QLatin1String("rbSrvcsOnLMK"));
+    w->ui.rbHostOnLMK->setChecked(radio == QLatin1String("rbSrvcsOnLMK"));
+    writeStore("[CommonSettings]\n" + common);
+    read();
+    QCOMPARE(w->avoidOverlappingMessages, avoid);
+    QCOMPARE(w->disableLocalization, noLocalization);
+    QCOMPARE(w->disableAutoUpdate, noAutoUpdate);
+    QCOMPARE(w->numMenuOnLmk, menu);
+    QCOMPARE(w->ui.cbAvoidOverlapMsgs->isChecked(), avoid);
+    QCOMPARE(w->ui.cbDisableLocalization->isChecked(), noLocalization);
+    QCOMPARE(w->ui.cbDisableAutoUpdate->isChecked(), noAutoUpdate);
+    QVERIFY(w->findChild<QRadioButton *>(radio)->isChecked());
+}
+
+void TestSettingsStore::readProfile_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QVariantMap>("expected");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QString basicServices = QString(ServerSession::ServicesRegExpTemplate)
+                                          .replace(QStringLiteral("status_list"),
+                                                   QStringLiteral("statusBGCRITICAL|statusBGWARNING"));
+    const QVariantMap defaults {
+        { "ProfileName", QStringLiteral("only name") },
+        { "ProfileEnabled", true },
+        { "ServerAddress", QString() },
+        { "ServerPort", QStringLiteral("80") },
+        { "RequestPeriod", 15 },
+        { "UseHTTPS", false },
+        { "AutoClose", false },
+        { "AutoCloseTime", 10 },
+        { "UseUserDefExecDir", false },
+        { "UserDefNagiosExecDir", ServerSession::DefaultExecDir },
+        { "UseUserDefHostsRequest", false },
+        { "UserDefHostsRequest", ServerSession::DefaultHostsRequest },
+        { "UseUserDefSrvcsRequest", false },
+        { "UserDefServicesRequest", ServerSession::DefaultServicesRequest },
+        { "UseHTTPAuth", false },
+        { "Login", QString() },
+        { "AllExceptSpecifedHosts", true },
+        { "OnlyListedHosts", false },
+        { "HostsList", QStringList() },
+        { "UseFilterRegExpHosts", false },
+        { "AllExceptSpecifedSrvcs", true },
+        { "OnlyListedSrvcs", false },
+        { "ServicesList", QStringList() },
+        { "UseFilterRegExpSrvcs", false },
+        { "UseBasicRegExpConfig", true },
+        { "UseHostDownStat", true },
+        { "UseHostUnreachStat", true },
+        { "UseSrvCritStat", true },
+        { "UseSrvWarnStat", true },
+        { "UseSrvUnknStat", false },
+        { "UseUserDefHostsRegExp", false },
+        { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp },
+        { "HostStatRxPos", 1 },
+        { "HostLinkRxPos", 2 },
+        { "HostNameRxPos", 3 },
+        { "UseUserDefSrvcsRegExp", false },
+        { "UserDefSrvcsRegExp", basicServices },
+        { "SrvStatRxPos", 1 },
+        { "SrvLinkRxPos", 2 },
+        { "SrvNameRxPos", 3 },
+        { "EnableHostsMonitoring", true },
+        { "ShowHostsMessages", true },
+        { "EnableSrvcsMonitoring", true },
+        { "ShowSrvcsMessages", true },
+        { "PopupsStayOnTop", true },
+        { "UseTrayMessages", false },
+        { "OpenUrlFromTray", true },
+        { "DisableSounds", false },
+        { "FlashesInTray", true },
+        { "DenySSLCert", true },
+        { "IsValid", false },
+    };
+    const QByteArray valid = "ProfileName=p\nServerAddress=mon\n";
+    const QStringList none;
+
+    QTest::newRow("only a name: every default")
+            << QByteArray("ProfileName=only name\n") << defaults
+            << QStringList { "Profile 'only name': No server address of Nagios found." };
+    QTest::newRow("disabled, no address: valid, no box")
+            << QByteArray("ProfileName=d\nProfileEnabled=0\n") << QVariantMap { { "IsValid", true } } << none;
+    QTest::newRow("HTTPS reads HTTPSPort only")
+            << valid + "UseHTTPS=true\nHTTPPort=8080\n"
+            << QVariantMap { { "ServerPort", QStringLiteral("443") }, { "IsValid", true } } << none;
+    QTest::newRow("HTTPS with its port") << valid + "UseHTTPS=true\nHTTPPort=8080\nHTTPSPort=8443\n"
+                                         << QVariantMap { { "ServerPort", QStringLiteral("8443") } } << none;
+    QTest::newRow("HTTP reads HTTPPort only") << valid + "UseHTTPS=false\nHTTPSPort=8443\nHTTPPort=8080\n"
+                                              << QVariantMap { { "ServerPort", QStringLiteral("8080") } } << none;
+    QTest::newRow("empty HTTPS port repaired") << valid + "UseHTTPS=1\nHTTPSPort=\n"
+                                               << QVariantMap { { "ServerPort", QStringLiteral("443") } } << none;
+    QTest::newRow("empty HTTP port repaired")
+            << valid + "HTTPPort=\n" << QVariantMap { { "ServerPort", QStringLiteral("80") } } << none;
+    QTest::newRow("empty port of a disabled profile stays")
+            << valid + "ProfileEnabled=false\nHTTPPort=\n" << QVariantMap { { "ServerPort", QString() } } << none;
+    QTest::newRow("port out of range") << valid + "HTTPPort=70000\n"
+                                       << QVariantMap { { "IsValid", false } }
+                                       << QStringList { "Profile 'p': Invalid server port number Nagios: 70000" };
+    QTest::newRow("exec dir ignored when off")
+            << valid + "UserDefNagiosExecDir=/cgi/\n"
+            << QVariantMap { { "UserDefNagiosExecDir", ServerSession::DefaultExecDir } } << none;
+    QTest::newRow("exec dir gets both slashes") << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=cgi\n"
+                                                << QVariantMap { { "UserDefNagiosExecDir", "/cgi/" } } << none;
+    QTest::newRow("exec dir gets a leading slash") << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=cgi/\n"
+                                                   << QVariantMap { { "UserDefNagiosExecDir", "/cgi/" } } << none;
+    QTest::newRow("exec dir gets a trailing slash") << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=/cgi\n"
+                                                    << QVariantMap { { "UserDefNagiosExecDir", "/cgi/" } } << none;
+    QTest::newRow("empty exec dir becomes a slash") << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=\n"
+                                                    << QVariantMap { { "UserDefNagiosExecDir", "/" } } << none;
+    QTest::newRow("queries ignored when off")
+            << valid + "UserDefHostsRequest=h.cgi\nUserDefServicesRequest=s.cgi\n"
+            << QVariantMap { { "UserDefHostsRequest", ServerSession::DefaultHostsRequest },
+                             { "UserDefServicesRequest", ServerSession::DefaultServicesRequest } }
+            << none;
+    QTest::newRow("own queries") << valid
+                    + "UseUserDefHostsRequest=true\nUserDefHostsRequest=h.cgi\nUseUserDefSrvcsRequest=true\n"
+                      "UserDefServicesRequest=s.cgi\n"
+                                 << QVariantMap { { "UserDefHostsRequest", "h.cgi" },
+                                                  { "UserDefServicesRequest", "s.cgi" } }
+                                 << none;
+    QTest::newRow("adjacent duplicates dropped")
+            << valid + "HostsList=a, a, b, a\nServicesList=a, A, A\n"
+            << QVariantMap { { "HostsList", QStringList { "a", "b", "a" } },
+                             { "ServicesList", QStringList { "a", "A" } } }
+            << none;
+    QTest::newRow("single text reads as a list")
+            << valid + "HostsList=solo\n" << QVariantMap { { "HostsList", QStringList { "solo" } } } << none;
+    QTest::newRow("basic recognition overrides positions and expressions")
+            << valid
+                    + "UseBasicRegExpConfig=true\nUseUserDefHostsRegExp=true\nUserDefHostsRegExp=foo\n"
+                      "HostStatRxPos=5\nHostLinkRxPos=6\nHostNameRxPos=7\nSrvStatRxPos=5\nSrvLinkRxPos=6\n"
+                      "SrvNameRxPos=7\nUseSrvCritStat=true\nUseSrvWarnStat=false\nUseSrvUnknStat=true\n"
+            << QVariantMap { { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp },
+                             { "UserDefSrvcsRegExp",
+                               QString(ServerSession::ServicesRegExpTemplate)
+                                       .replace(QStringLiteral("status_list"),
+                                                QStringLiteral("statusBGCRITICAL|statusBGUNKNOWN")) },
+                             { "HostStatRxPos", 1 },
+                             { "HostLinkRxPos", 2 },
+                             { "HostNameRxPos", 3 },
+                             { "SrvStatRxPos", 1 },
+                             { "SrvLinkRxPos", 2 },
+                             { "SrvNameRxPos", 3 },
+                             { "IsValid", true } }
+            << none;
+    QTest::newRow("basic without host statuses is rejected")
+            << valid + "UseHostDownStat=false\nUseHostUnreachStat=false\n"
+            << QVariantMap { { "UserDefHostsRegExp",
+                               QString(ServerSession::HostsRegExpTemplate)
+                                       .replace(QStringLiteral("status_list"), QString()) },
+                             { "IsValid", false } }
+            << QStringList { "Profile 'p': Not specified no status for the host!" };
+    QTest::newRow("expert, own switch off: default expressions")
+            << valid
+                    + "UseBasicRegExpConfig=false\nUserDefHostsRegExp=foo\nUserDefSrvcsRegExp=bar\n"
+                      "HostStatRxPos=5\nSrvNameRxPos=9\n"
+            << QVariantMap { { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp },
+                             { "UserDefSrvcsRegExp", ServerSession::DefaultServicesRegExp },
+                             { "HostStatRxPos", 5 },
+                             { "SrvNameRxPos", 9 } }
+            << none;
+    QTest::newRow("expert, own expressions")
+            << valid
+                    + "UseBasicRegExpConfig=false\nUseUserDefHostsRegExp=true\nUserDefHostsRegExp=(h)\n"
+                      "UseUserDefSrvcsRegExp=true\nUserDefSrvcsRegExp=(s)\n"
+            << QVariantMap { { "UserDefHostsRegExp", "(h)" }, { "UserDefSrvcsRegExp", "(s)" } } << none;
+    QTest::newRow("expert, missing own expression: default")
+            << valid + "UseBasicRegExpConfig=false\nUseUserDefHostsRegExp=true\n"
+            << QVariantMap { { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp } } << none;
+    QTest::newRow("facility conversions")
+            << valid + "ProfileEnabled=0\nUseHTTPS=0\nAutoClose=5\nRequestPeriod=abc\nAutoCloseTime=x\n"
+            << QVariantMap { { "ProfileEnabled", false },
+                             { "UseHTTPS", false },
+                             { "AutoClose", true },
+                             { "RequestPeriod", 0 },
+                             { "AutoCloseTime", 0 } }
+            << none;
+}
+
+void TestSettingsStore::readProfile()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(QVariantMap, expected);
+    QFETCH(QStringList, boxes);
+    writeStore(entryIni(keys));
+    const QList<ProfileSettings> profiles = read();
+    QCOMPARE(profiles.size(), 1);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(profileField(profiles.first(), it.key()), it.value());
+    QCOMPARE(recorder->texts(), boxes);
+    for (const BoxRecorder::Box &box : std::as_const(recorder->boxes)) {
+        QCOMPARE(box.title, QStringLiteral("Wardlet: configuration error"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+    }
+}
+
+void TestSettingsStore::findProfileIndex_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::newRow("first of two equal names") << "twin" << 1;
+    QTest::newRow("case counts") << "TWIN" << 3;
+    QTest::newRow("empty matches a missing name") << "" << 0;
+    QTest::newRow("unknown") << "nobody" << -1;
+}
+
+void TestSettingsStore::findProfileIndex()
+{
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    writeStore("[NagiosServers]\n1\\ServerAddress=x\n2\\ProfileName=twin\n3\\ProfileName=twin\n"
+               "4\\ProfileName=TWIN\nsize=4\n");
+    QCOMPARE(w->findProfileIndex(name), index);
+}
+
+void TestSettingsStore::readProfileByName()
+{
+    writeStore(entryIni("ProfileName=a\nServerAddress=one\n").replace("size=1", "2\\ProfileName=b\n"
+                                                                                 "2\\ServerAddress=two\nsize=2")
+               + "[General]\nProfileName=top\nServerAddress=three\n");
+    QCOMPARE(w->readProfileByName(QStringLiteral("b"), false).ServerAddress, QStringLiteral("two"));
+    QCOMPARE(w->readProfileByName(QString(), false).ServerAddress, QStringLiteral("three"));
+    const ProfileSettings missing = w->readProfileByName(QStringLiteral("zzz"), false);
+    QVERIFY(missing.ProfileName.isEmpty() && missing.ServerAddress.isEmpty() && missing.HostsList.isEmpty());
+    QVERIFY(recorder->boxes.isEmpty());
+}
+
+void TestSettingsStore::makeBasicRegExps_data()
+{
+    QTest::addColumn<QVariantMap>("switches");
+    QTest::addColumn<QString>("hosts");
+    QTest::addColumn<QString>("services");
+    const QVariantMap none { { "UseHostDownStat", false }, { "UseHostUnreachStat", false },
+                             { "UseSrvCritStat", false },  { "UseSrvWarnStat", false },
+                             { "UseSrvUnknStat", false } };
+    auto with = [&none](const QVariantMap &on) {
+        QVariantMap map = none;
+        for (auto it = on.cbegin(); it != on.cend(); ++it)
+            map.insert(it.key(), it.value());
+        return map;
+    };
+    QTest::newRow("nothing") << none << "" << "";
+    QTest::newRow("all") << with({ { "UseHostDownStat", true }, { "UseHostUnreachStat", true },
+                                   { "UseSrvCritStat", true },  { "UseSrvWarnStat", true },
+                                   { "UseSrvUnknStat", true } })
+                         << "statusHOSTDOWN|statusHOSTUNREACHABLE"
+                         << "statusBGCRITICAL|statusBGWARNING|statusBGUNKNOWN";
+    QTest::newRow("unreachable only, critical only")
+            << with({ { "UseHostUnreachStat", true }, { "UseSrvCritStat", true } }) << "statusHOSTUNREACHABLE"
+            << "statusBGCRITICAL";
+    QTest::newRow("down only, warning and unknown")
+            << with({ { "UseHostDownStat", true }, { "UseSrvWarnStat", true }, { "UseSrvUnknStat", true } })
+            << "statusHOSTDOWN"
+            << "statusBGWARNING|statusBGUNKNOWN";
+}
+
+void TestSettingsStore::makeBasicRegExps()
+{
+    QFETCH(QVariantMap, switches);
+    QFETCH(QString, hosts);
+    QFETCH(QString, services);
+    ProfileSettings p = richProfile();
+    setProfileFields(p, switches);
+    const ProfileSettings before = p;
+    w->makeBasicRegExps(p);
+    QCOMPARE(p.UserDefHostsRegExp,
+             QString(ServerSession::HostsRegExpTemplate).replace(QStringLiteral("status_list"), hosts));
+    QCOMPARE(p.UserDefSrvcsRegExp,
+             QString(ServerSession::ServicesRegExpTemplate).replace(QStringLiteral("status_list"), services));
+    QCOMPARE(QList<int>({ p.HostStatRxPos, p.HostLinkRxPos, p.HostNameRxPos }), QList<int>({ 1, 2, 3 }));
+    QCOMPARE(QList<int>({ p.SrvStatRxPos, p.SrvLinkRxPos, p.SrvNameRxPos }), QList<int>({ 1, 2, 3 }));
+    for (const QString &field : profileFieldNames()) {
+        if (!field.contains(QLatin1String("RegExp")) && !field.contains(QLatin1String("RxPos")))
+            QVERIFY2(profileField(p, field) == profileField(before, field), qPrintable(field));
+    }
+}
+
+void TestSettingsStore::roundTrip()
+{
+    writeStore("[CommonSettings]\nDisableLocalization=false\n");
+    ProfileSettings http = richProfile();
+    http.ProfileName = QStringLiteral("http one");
+    http.UseHTTPS = false;
+    http.ServerPort = QStringLiteral("8080");
+    setSessions({ richProfile(), http });
+    w->saveProfiles(QString(), true);
+
+    const QList<ProfileSettings> profiles = read();
+    QCOMPARE(profiles.size(), 2);
+    const QList<ProfileSettings> expected { richProfile(), http };
+    for (int i = 0; i < 2; ++i) {
+        for (const QString &field : profileFieldNames()) {
+            if (field == QLatin1String("Password"))
+                QVERIFY2(profiles[i].Password == expected[i].Password, "password differs");
+            else
+                QCOMPARE(profileField(profiles[i], field), profileField(expected[i], field));
+        }
+    }
+    QVERIFY(recorder->boxes.isEmpty());
+}
+
+void TestSettingsStore::writtenKeys()
+{
+    writeStore("[CommonSettings]\nDisableLocalization=false\n");
+    ProfileSettings p = validProfile();
+    p.ProfileName = QStringLiteral("basic");
+    p.UserDefHostsRegExp = QStringLiteral("stale");
+    w->makeBasicRegExps(p);
+    setSessions({ p });
+    w->saveProfiles(QString(), true);
+
+    QSettings settings(storePath(), QSettings::IniFormat);
+    settings.beginReadArray(ServersArrayName);
+    settings.setArrayIndex(0);
+    const QStringList keys = settings.childKeys();
+    QCOMPARE(keys.size(), 51);
+    QVERIFY(keys.contains(QStringLiteral("HTTPPort")));
+    QVERIFY(!keys.contains(QStringLiteral("HTTPSPort")));
+    QVERIFY(!keys.contains(QStringLiteral("IsValid")));
+    QCOMPARE(settings.value(QStringLiteral("UserDefNagiosExecDir")).toString(), ServerSession::DefaultExecDir);
+    QCOMPARE(settings.value(QStringLiteral("UserDefHostsRegExp")).toString(), ServerSession::DefaultHostsRegExp);
+    QCOMPARE(settings.value(QStringLiteral("HostNameRxPos")).toString(), QStringLiteral("3"));
+    settings.endArray();
+    const QByteArray text = storeText();
+    QVERIFY2(text.contains("1\\RequestPeriod=15\n"), "integers are written as numbers");
+    QVERIFY2(text.contains("1\\UseHTTPS=false\n"), "booleans are written as booleans");
+}
+
+void TestSettingsStore::saveAllProfiles()
+{
+    QByteArray ini = "[CommonSettings]\nDisableLocalization=false\n[NagiosServers]\n";
+    for (int i = 1; i <= 5; ++i)
+        ini += QByteArray::number(i) + "\\ProfileName=old" + QByteArray::number(i) + "\n";
+    writeStore(ini + "size=5\n");
+    ProfileSettings a = validProfile(), b = validProfile(), c = validProfile();
+    a.ProfileName = QStringLiteral("a");
+    b.ProfileName = QStringLiteral("b");
+    b.UseHTTPS = true;
+    b.ServerPort = QStringLiteral("444");
+    c.ProfileName = QStringLiteral("c");
+    c.ServerPort = QStringLiteral("81");
+    setSessions({ a, b, c });
+    w->saveProfiles(QString(), true);
+
+    QSettings settings(storePath(), QSettings::IniFormat);
+    QCOMPARE(settings.beginReadArray(ServersArrayName), 3);
+    settings.endArray();
+    settings.beginGroup(ServersArrayName);
+    QCOMPARE(settings.childGroups(), QStringList({ "1", "2", "3" }));
+    settings.endGroup();
+    QCOMPARE(stored("NagiosServers/2/HTTPSPort").toString(), QStringLiteral("444"));
+    QVERIFY(!stored("NagiosServers/2/HTTPPort").isValid());
+    QCOMPARE(stored("NagiosServers/3/HTTPPort").toString(), QStringLiteral("81"));
+    const QList<ProfileSettings> profiles = read();
+    QCOMPARE(profiles.size(), 3);
+    QCOMPARE(profiles[0].ProfileName + profiles[1].ProfileName + profiles[2].ProfileName, QStringLiteral("abc"));
+    QCOMPARE(profiles[1].ServerPort, QStringLiteral("444"));
+    QCOMPARE(profiles[2].ServerPort, QStringLiteral("81"));
+}
+
+void TestSettingsStore::saveAllProfilesWithNoSessions()
+{
+    writeStore(entryIni("ProfileName=gone\n"));
+    setSessions({});
+    w->saveProfiles(QString(), true);
+    QCOMPARE(stored("NagiosServers/size").toInt(), 0);
+    QSettings settings(storePath(), QSettings::IniFormat);
+    settings.beginGroup(ServersArrayName);
+    QVERIFY(settings.childGroups().isEmpty());
+    QCOMPARE(settings.childKeys(), QStringList({ "size" }));
+}
+
+void TestSettingsStore::saveOneProfile_data()
+{
+    QTest::addColumn<bool>("https");
+    QTest::newRow("HTTP") << false;
+    QTest::newRow("HTTPS") << true;
+}
+
+// The record comes from the profile form; whatever it holds, only its own
+// entry changes and the neighbours and the size stay.
+void TestSettingsStore::saveOneProfile()
+{
+    QFETCH(bool, https);
+    writeStore("[CommonSettings]\nDisableLocalization=false\n[NagiosServers]\n1\\ProfileName=first\n"
+               "1\\ServerAddress=one\n2\\ProfileName=middle\n2\\HTTPPort=8080\n2\\HTTPSPort=8443\n"
+               "3\\ProfileName=last\n3\\ServerAddress=three\nsize=3\n");
+    ProfileSettings first = validProfile(), middle = validProfile(), last = validProfile();
+    first.ProfileName = QStringLiteral("first");
+    middle.ProfileName = QStringLiteral("middle");
+    last.ProfileName = QStringLiteral("last");
+    setSessions({ first, middle, last });
+    w->currentProfileName = QStringLiteral("middle");
+    w->ui.cbUseHttps->setChecked(https);
+    w->ui.edServerPort->setText(QStringLiteral("9999"));
+    w->ui.edServerAddress->setText(QStringLiteral("new address"));
+    const ProfileSettings expected = w->profileFromForm();
+
+    w->saveProfiles(QStringLiteral("middle"), false);
+    QCOMPARE(stored("NagiosServers/size").toInt(), 3);
+    QCOMPARE(stored("NagiosServers/1/ServerAddress").toString(), QStringLiteral("one"));
+    QCOMPARE(stored("NagiosServers/3/ServerAddress").toString(), QStringLiteral("three"));
+    QVERIFY(!stored("NagiosServers/1/UseHTTPS").isValid());
+    QVERIFY(!stored("NagiosServers/3/UseHTTPS").isValid());
+    QCOMPARE(stored("NagiosServers/2/ServerAddress").toString(), expected.ServerAddress);
+    QCOMPARE(stored("NagiosServers/2/UseHTTPS").toBool(), expected.UseHTTPS);
+    // The port goes under the key of the record's own scheme; the other one stays.
+    const QString portKey = expected.UseHTTPS ? "NagiosServers/2/HTTPSPort" : "NagiosServers/2/HTTPPort";
+    const QString otherKey = expected.UseHTTPS ? "NagiosServers/2/HTTPPort" : "NagiosServers/2/HTTPSPort";
+    QCOMPARE(stored(portKey).toString(), expected.ServerPort);
+    QCOMPARE(stored(otherKey).toString(), expected.UseHTTPS ? QStringLiteral("8080") : QStringLiteral("8443"));
+    QCOMPARE(w->sessions[1]->settings.ServerAddress, expected.ServerAddress);
+    QCOMPARE(w->sessions[0]->settings.ServerAddress, first.ServerAddress);
+}
+
+void TestSettingsStore::saveOneProfileUnknownName()
+{
+    const QByteArray ini = entryIni("ProfileName=stored only\n");
+    writeStore(ini);
+    ProfileSettings sessionOnly = validProfile();
+    sessionOnly.ProfileName = QStringLiteral("session only");
+    setSessions({ sessionOnly });
+    w->ui.edServerAddress->setText(QStringLiteral("changed"));
+    w->saveProfiles(QStringLiteral("stored only"), false); // no such session
+    w->saveProfiles(QStringLiteral("session only"), false); // no such entry
+    QCOMPARE(storeText(), ini);
+    QCOMPARE(w->sessions[0]->settings.ServerAddress, sessionOnly.ServerAddress);
+}
+
+void TestSettingsStore::saveCommonSettings()
+{
+    writeStore("[CommonSettings]\nAvoidOverlappingMessages=1\nDisableLocalization=true\nDisableAutoUpdate=true\n"
+               "NumMenuOnLMK=7\n");
+    read();
+    QVERIFY(w->ui.rbHostsAndSrvcsOnLMK->isChecked());
+    // The store says true; the member is told otherwise, so a write would show.
+    w->disableLocalization = false;
+    w->ui.cbDisableLocalization->setChecked(false);
+    w->ui.cbAvoidOverlapMsgs->setChecked(false);
+    w->ui.cbDisableAutoUpdate->setChecked(true);
+    w->updateTimer.start(1000000);
+    w->saveCommonSettings();
+    QCOMPARE(stored("CommonSettings/DisableLocalization").toString(), QStringLiteral("true"));
+    QCOMPARE(stored("CommonSettings/AvoidOverlappingMessages").toString(), QStringLiteral("false"));
+    QCOMPARE(stored("CommonSettings/NumMenuOnLMK").toInt(), 0);
+    QCOMPARE(w->numMenuOnLmk, 0);
+    QCOMPARE(w->avoidOverlappingMessages, false);
+    QVERIFY2(w->updateTimer.isActive(), "an unchanged setting leaves the timer alone");
+
+    // Toggling: the form texts are set again, the setting is written.
+    w->disableLocalization = true;
+    w->ui.cbDisableLocalization->setChecked(false);
+    w->ui.edServerAddress->setText(QStringLiteral("typed"));
+    w->ui.rbSrvcsOnLMK->setChecked(true);
+    w->ui.cbDisableAutoUpdate->setChecked(true);
+    w->disableAutoUpdate = false;
+    w->saveCommonSettings();
+    QCOMPARE(w->disableLocalization, false);
+    QCOMPARE(stored("CommonSettings/DisableLocalization").toString(), QStringLiteral("false"));
+    QVERIFY(w->ui.edServerAddress->text().isEmpty());
+    QCOMPARE(stored("CommonSettings/NumMenuOnLMK").toInt(), 2);
+    QCOMPARE(w->disableAutoUpdate, true);
+    QVERIFY2(!w->updateTimer.isActive(), "switching automatic checks off stops the timer");
+    QCOMPARE(stored("CommonSettings/DisableAutoUpdate").toString(), QStringLiteral("true"));
+
+    // Switching automatic checks back on checks at once and arms the daily timer.
+    QTcpServer closed; // a local port that nobody answers once closed
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    w->updater = new HttpUpdater(QStringLiteral("127.0.0.1"), port, QStringLiteral("/"), QStringLiteral("v.txt"));
+    QSignalSpy finished(w->updater, &HttpUpdater::checkUpdateFinished);
+    w->ui.actionCheckUpdates->setEnabled(true);
+    w->ui.cbDisableAutoUpdate->setChecked(false);
+    w->saveCommonSettings();
+    QCOMPARE(w->disableAutoUpdate, false);
+    QVERIFY(!w->ui.actionCheckUpdates->isEnabled());
+    QVERIFY(w->updateTimer.isActive());
+    QVERIFY(w->updateTimer.isSingleShot());
+    QCOMPARE(w->updateTimer.interval(), 86400000);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(stored("CommonSettings/DisableAutoUpdate").toString(), QStringLiteral("false"));
+}
+
+void TestSettingsStore::convertOldLayout_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QVariantMap>("expected");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("storedEnabled");
+
+    QTest::newRow("lists joined by bars")
+            << QByteArray("[General]\nServerAddress=monitor\nHostsList=a|b||b\nServicesList=x\nLogin=u\n"
+                          "Password=legacy-pass\nDisableLocalization=false\nDisableAutoUpdate=true\n"
+                          "NumMenuOnLMK=2\n")
+            << QVariantMap { { "ProfileName", "Server <monitor>" },
+                             { "HostsList", QStringList { "a", "b" } },
+                             { "ServicesList", QStringList { "x" } },
+                             { "Login", "u" },
+                             { "IsValid", true },
+                             { "ProfileEnabled", true } }
+            << QStringList() << true;
+    QTest::newRow("further list items dropped")
+            << QByteArray("[General]\nServerAddress=m\nHostsList=a|a|b, c\n")
+            << QVariantMap { { "HostsList", QStringList { "a", "b" } } } << QStringList() << true;
+    QTest::newRow("invalid profile stored disabled")
+            << QByteArray("[General]\nServerAddress=monitor\nHTTPPort=70000\n")
+            << QVariantMap { { "IsValid", false }, { "ProfileEnabled", false } }
+            << QStringList { "Profile 'Server <monitor>': Invalid server port number Nagios: 70000",
+                             "Old configuration is found but is incorrect. Please reconfigure programm." }
+            << false;
+}
+
+void TestSettingsStore::convertOldLayout()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QVariantMap, expected);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, storedEnabled);
+    writeStore(ini);
+    const QList<ProfileSettings> profiles = read();
+    QCOMPARE(profiles.size(), 1);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(profileField(profiles.first(), it.key()), it.value());
+    QCOMPARE(recorder->texts(), boxes);
+    if (boxes.size() == 2)
+        QCOMPARE(recorder->boxes.last().title, QStringLiteral("Wardlet: warning"));
+
+    QVERIFY2(storeText().contains("AvoidOverlappingMessages=1\n"), storeText());
+    QVERIFY(stored("CommonSettings/DisableLocalization").isValid());
+    QCOMPARE(stored("NagiosServers/size").toInt(), 1);
+    QCOMPARE(stored("NagiosServers/1/ProfileEnabled").toBool(), storedEnabled);
+    QCOMPARE(stored("NagiosServers/1/HostsList").toStringList(), profiles.first().HostsList);
+    QVERIFY2(stored("ServerAddress").isValid(), "the old keys remain");
+    QVERIFY2(!stored("Password").isValid(), "the top-level password is removed");
+    QCOMPARE(w->avoidOverlappingMessages, true);
+
+    // The next start reads the current layout directly.
+    recorder->boxes.clear();
+    QCOMPARE(read().size(), 1);
+}
+
+void TestSettingsStore::convertNothingToConvert()
+{
+    const QByteArray ini = "[General]\nServerAddress=\nHostsList=a\n";
+    writeStore(ini);
+    QList<ProfileSettings> profiles;
+    QVERIFY(!w->readConfig(profiles));
+    QVERIFY(profiles.isEmpty());
+    QCOMPARE(storeText(), ini);
+    QVERIFY(recorder->boxes.isEmpty());
+}
+
+void TestSettingsStore::passwordNeverStoredInClear()
+{
+    writeStore("[CommonSettings]\nDisableLocalization=false\n");
+    setSessions({ richProfile() });
+    w->saveProfiles(QString(), true);
+    QVERIFY2(!storeText().contains(richProfile().Password.toUtf8()), "the store holds the password in clear");
+    QVERIFY(PasswordProtector::looksProtected(stored("NagiosServers/1/Password").toString()));
+    QVERIFY2(read().first().Password == richProfile().Password, "the password does not read back");
+
+    struct stat st;
+    const QByteArray key = QFile::encodeName(PasswordProtector::defaultKeyFilePath());
+    QVERIFY(PasswordProtector::defaultKeyFilePath().startsWith(isolatedHome().path()));
+    QCOMPARE(::stat(key.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0600u);
+}
+
+void TestSettingsStore::legacyPasswordRewrittenProtected()
+{
+    writeStore(entryIni("ProfileName=p\nServerAddress=m\nUseHTTPAuth=true\nLogin=u\nPassword=plain-legacy\n"));
+    const QList<ProfileSettings> profiles = read();
+    QVERIFY2(profiles.first().Password == QStringLiteral("plain-legacy"), "a plain value reads as it stands");
+    QVERIFY(profiles.first().IsValid);
+    setSessions(profiles);
+    w->saveProfiles(QString(), true);
+    QVERIFY2(!storeText().contains("plain-legacy"), "rewritten in clear");
+    QVERIFY2(read().first().Password == QStringLiteral("plain-legacy"), "the password does not read back");
+}
+
+void TestSettingsStore::undecryptablePasswordReadsPlain_data()
+{
+    QTest::addColumn<QString>("value");
+    const QString otherKey = isolatedHome().filePath(QStringLiteral("other.key"));
+    QTest::newRow("made with another key") << PasswordProtector(otherKey).protect(QStringLiteral("elsewhere"));
+    QTest::newRow("corrupt") << QStringLiteral("wardlet-protected:1:bm90IGEgYm94");
+}
+
+void TestSettingsStore::undecryptablePasswordReadsPlain()
+{
+    QFETCH(QString, value);
+    writeStore(entryIni("ProfileName=p\nServerAddress=m\nPassword=" + value.toUtf8() + "\n"));
+    QVERIFY2(read().first().Password == value, "an undecryptable value reads as it stands");
+}
+
+void TestSettingsStore::unreadableStoreIsKept()
+{
+    QByteArray garbage;
+    for (int i = 0; i < 256; ++i)
+        garbage += char(i);
+    garbage += "\n[NagiosServers]\n1\\ProfileName=precious\nsize=1\n";
+    writeStore(garbage);
+    QList<ProfileSettings> profiles;
+    QVERIFY(!w->readConfig(profiles));
+    QCOMPARE(recorder->boxes.size(), 1);
+    Wardlet::writeDefaultConfig();
+
+    QCOMPARE(recorder->boxes.first().icon, QMessageBox::Warning);
+    const QStringList copies = QDir(QFileInfo(storePath()).absolutePath())
+                                       .entryList({ QStringLiteral("Wardlet.conf.unreadable-*") }, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = QFileInfo(storePath()).absolutePath() + QLatin1Char('/') + copies.first();
+    QVERIFY2(recorder->boxes.first().text.contains(copy), qPrintable(recorder->boxes.first().text));
+    QFile kept(copy);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), garbage);
+
+    QVERIFY(w->readConfig(profiles));
+    QVERIFY(profiles.isEmpty());
+    QCOMPARE(stored("NagiosServers/size").toInt(), 0);
+    QVERIFY(!storeText().contains("precious"));
+}
+
+WARDLET_ISOLATED_TEST_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"
