@@ -30,6 +30,8 @@ private Q_SLOTS:
     void processCbAutoClose(bool checked);
 
 private:
+    friend class TestAnnouncements;
+
     Ui_InformationWindowClass ui;
     QTimer autoCloseTimer;
 };

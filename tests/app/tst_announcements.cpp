@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
 
         auto *box = popup->findChild<QCheckBox *>(QStringLiteral("cbAutoClose"));
-        auto *timer = popup->findChild<QTimer *>();
+        QTimer *timer = &popup->autoCloseTimer;
         QCOMPARE(box->isEnabled(), autoClose);
         QCOMPARE(box->isChecked(), autoClose);
         if (autoClose) {
@@ -327,8 +327,10 @@ private Q_SLOTS:
         QVERIFY(access.flashTimer().isActive());
         access.trayFlashed();
         QVERIFY(!access.flashTimer().isActive());
-        const QImage stateIcon = QIcon(IconNormal).pixmap(16, 16).toImage();
-        QCOMPARE(access.trayIcon().icon().pixmap(16, 16).toImage(), stateIcon);
+        const auto image = [](const QIcon &icon) {
+            return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        QCOMPARE(image(access.trayIcon().icon()), image(QIcon(IconNormal)));
     }
 
     // Without FlashesInTray nothing flashes; with DisableSounds nothing plays.
@@ -343,9 +345,10 @@ private Q_SLOTS:
         session->settings.UseTrayMessages = true;
         session->settings.OpenUrlFromTray = false;
         access.lastTrayMessageUrl() = QStringLiteral("http://n/old");
+        QSignalSpy sounds(&access.soundPlayer(), &SoundPlayer::played);
         Q_EMIT session->newDataAvailable({object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("a"))});
         QVERIFY(!access.flashTimer().isActive());
-        QVERIFY(access.soundPlayer().lastPlayed().isEmpty());
+        QCOMPARE(sounds.count(), 0);
         QVERIFY(access.lastTrayMessageUrl().isEmpty());
         QCOMPARE(access.lastBalloonText(), QStringLiteral("Name: a\nStatus: CRITICAL"));
     }

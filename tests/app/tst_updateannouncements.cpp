@@ -17,8 +17,9 @@ namespace {
 
 QString versionTarget()
 {
+    // The absolute form a client sends to its proxy.
     return QStringLiteral("http://") + HttpUpdater::defaultHost()
-           + QStringLiteral("/projects/wardlet/latest-version-win32.txt");
+           + QStringLiteral(":80/projects/wardlet/latest-version-win32.txt");
 }
 
 const QString NewVersionText = QStringLiteral(
