@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Windows without an icon of their own (About, rename) show the program's.
     QIcon appIcon;
-    for (int size : {16, 32, 48, 64})
+    for (int size : { 16, 32, 48, 64 })
         appIcon.addFile(QStringLiteral(":/icons/wardlet-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(appIcon);
     Wardlet w;

@@ -53,13 +53,16 @@ bool writeAll(int fd, const QByteArray &data)
 
 } // namespace
 
-PasswordProtector::PasswordProtector(const QString &keyFilePath) : keyPath(keyFilePath) {}
+PasswordProtector::PasswordProtector(const QString &keyFilePath)
+    : keyPath(keyFilePath)
+{
+}
 
 QString PasswordProtector::defaultKeyFilePath()
 {
     // Beside the settings file, never inside it.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/Taluvex/Wardlet.key");
+        + QStringLiteral("/Taluvex/Wardlet.key");
 }
 
 bool PasswordProtector::looksProtected(const QString &stored)
@@ -78,7 +81,7 @@ QString PasswordProtector::protect(const QString &password) const
     QByteArray key = readKey();
     if (key.isEmpty())
         key = createKey();
-    KeyGuard guard{key};
+    KeyGuard guard { key };
     if (key.isEmpty()) {
         qCWarning(lcProtector) << "No usable key in" << keyPath << "; the HTTP password is not stored.";
         return QString();
@@ -89,9 +92,8 @@ QString PasswordProtector::protect(const QString &password) const
     auto *nonce = reinterpret_cast<unsigned char *>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char *>(plain.constData()),
-                          size_t(plain.size()), nonce,
-                          reinterpret_cast<const unsigned char *>(key.constData()));
+        reinterpret_cast<const unsigned char *>(plain.constData()), size_t(plain.size()), nonce,
+        reinterpret_cast<const unsigned char *>(key.constData()));
     sodium_memzero(plain.data(), size_t(plain.size()));
     return StoredPrefix + QString::fromLatin1(box.toBase64());
 }
@@ -100,23 +102,22 @@ QString PasswordProtector::unprotect(const QString &stored) const
 {
     if (!looksProtected(stored) || !sodiumReady())
         return stored;
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(StoredPrefix.size()).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        stored.mid(StoredPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (!decoded || (*decoded).size() < overhead)
         return stored;
     const QByteArray box = *decoded;
     QByteArray key = readKey();
-    KeyGuard guard{key};
+    KeyGuard guard { key };
     if (key.isEmpty())
         return stored;
 
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
     QByteArray plain(box.size() - overhead, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES,
-                                   size_t(box.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                   reinterpret_cast<const unsigned char *>(key.constData()))
+            nonce + crypto_secretbox_NONCEBYTES, size_t(box.size() - crypto_secretbox_NONCEBYTES), nonce,
+            reinterpret_cast<const unsigned char *>(key.constData()))
         != 0)
         return stored;
     const QString password = QString::fromUtf8(plain);

@@ -103,8 +103,6 @@ private:
     void askAfterCriticalError(ServerSession *session, const QString &errorDescr);
     // Every balloon goes through here: shown for 10000 ms and kept as the last one.
     void showTrayMessage(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon);
-    // Plays a sound file of the data directory.
-    void playSound(const QString &fileName);
 
     // announcements and pop-up windows (wardlet_announce.cpp)
     void announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info);
@@ -146,12 +144,15 @@ private:
 
     // Placeholders for operations of concerns not landed yet (bodies in
     // wardlet_stubs.cpp); each concern deletes its lines here when it lands.
-    void initDataDirectory();
-    void loadTranslations(bool enable);
     void profileToForm(const QString &name);
     ProfileSettings profileFromForm();
     void createProfileActionsMenu();
     void connectModifySignals(QWidget *page);
+
+    // data directory, translators and sounds (wardlet_datadir.cpp)
+    void initDataDirectory();
+    void loadTranslations(bool enable);
+    void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
 
     // Members, in declaration order.
     Ui_WardletClass ui;
@@ -178,7 +179,7 @@ private:
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
 
-    // tray: the last balloon shown, and the player of the announcement sounds
+    // tray: the last balloon shown
     TrayMessage lastTrayMessage;
     SoundPlayer soundPlayer;
 };

@@ -139,15 +139,15 @@ QString badEntriesMessage(int rule, const QStringList &bad)
 {
     const int count = int(bad.size());
     const QString start = rule == RuleHostsList
-            ? Wardlet::tr("Incorrect regular expression(s) in the list of hosts: ", nullptr, count)
-            : Wardlet::tr("Incorrect regular expression(s) in the list of services: ", nullptr, count);
+        ? Wardlet::tr("Incorrect regular expression(s) in the list of hosts: ", nullptr, count)
+        : Wardlet::tr("Incorrect regular expression(s) in the list of services: ", nullptr, count);
     return start + quotedEntries(bad);
 }
 
 QString sslMessage()
 {
     return Wardlet::tr("<font>You can obtain the necessary libraries for work using HTTPS can <a href='")
-            + OpenSslDownloadPage + Wardlet::tr("'>here</a>.The work using HTTPS is impossible now.</font>");
+        + OpenSslDownloadPage + Wardlet::tr("'>here</a>.The work using HTTPS is impossible now.</font>");
 }
 
 // The message of a failed rule; rule 3 names the port only at the record level.
@@ -190,31 +190,12 @@ QString ruleMessage(int rule, const CheckInput &in, bool recordLevel)
 
 CheckInput inputFromRecord(const ProfileSettings &p)
 {
-    return { p.ProfileName,
-             p.ServerAddress,
-             p.ServerPort,
-             p.UseUserDefHostsRequest,
-             p.UserDefHostsRequest,
-             p.UseUserDefSrvcsRequest,
-             p.UserDefServicesRequest,
-             p.UseHTTPAuth,
-             p.Login,
-             p.Password,
-             p.UseUserDefHostsRegExp,
-             p.UserDefHostsRegExp,
-             p.UseUserDefSrvcsRegExp,
-             p.UserDefSrvcsRegExp,
-             p.UseBasicRegExpConfig,
-             p.UseHostDownStat,
-             p.UseHostUnreachStat,
-             p.UseSrvCritStat,
-             p.UseSrvWarnStat,
-             p.UseSrvUnknStat,
-             p.UseHTTPS,
-             p.UseFilterRegExpHosts,
-             p.HostsList,
-             p.UseFilterRegExpSrvcs,
-             p.ServicesList };
+    return { p.ProfileName, p.ServerAddress, p.ServerPort, p.UseUserDefHostsRequest, p.UserDefHostsRequest,
+        p.UseUserDefSrvcsRequest, p.UserDefServicesRequest, p.UseHTTPAuth, p.Login, p.Password,
+        p.UseUserDefHostsRegExp, p.UserDefHostsRegExp, p.UseUserDefSrvcsRegExp, p.UserDefSrvcsRegExp,
+        p.UseBasicRegExpConfig, p.UseHostDownStat, p.UseHostUnreachStat, p.UseSrvCritStat, p.UseSrvWarnStat,
+        p.UseSrvUnknStat, p.UseHTTPS, p.UseFilterRegExpHosts, p.HostsList, p.UseFilterRegExpSrvcs,
+        p.ServicesList };
 }
 
 } // namespace
@@ -223,7 +204,8 @@ bool Wardlet::validateProfile(ProfileSettings &profile, bool showMessages)
 {
     int failed = firstFailedRule(inputFromRecord(profile), RuleName, RuleAddress);
     if (!failed && profile.ServerPort.isEmpty())
-        profile.ServerPort = profile.UseHTTPS ? ServerSession::DefaultHttpsPort : ServerSession::DefaultHttpPort;
+        profile.ServerPort
+            = profile.UseHTTPS ? ServerSession::DefaultHttpsPort : ServerSession::DefaultHttpPort;
     const CheckInput in = inputFromRecord(profile);
     if (!failed)
         failed = firstFailedRule(in, RulePort, RuleSsl);
@@ -234,8 +216,8 @@ bool Wardlet::validateProfile(ProfileSettings &profile, bool showMessages)
             const bool rich = failed == RuleSsl;
             const QString prefix = tr("Profile '") + name + QLatin1String("': ");
             showMessage(this, QMessageBox::Warning, tr("Wardlet: configuration error"),
-                        (rich ? prefix.toHtmlEscaped() : prefix) + ruleMessage(failed, in, true),
-                        rich ? Qt::RichText : Qt::PlainText);
+                (rich ? prefix.toHtmlEscaped() : prefix) + ruleMessage(failed, in, true),
+                rich ? Qt::RichText : Qt::PlainText);
         }
         return false;
     }
@@ -258,38 +240,22 @@ QStringList Wardlet::listItemTexts(const QListWidget *list) const
 
 bool Wardlet::isSavingConfigOk()
 {
-    CheckInput in { ui.cboxProfileName->currentText(),
-                    ui.edServerAddress->text(),
-                    ui.edServerPort->text(),
-                    ui.cbHostsRequest->isChecked(),
-                    ui.edHostsRequest->text(),
-                    ui.cbServicesRequest->isChecked(),
-                    ui.edServicesRequest->text(),
-                    ui.cbUseHTTPAuth->isChecked(),
-                    ui.edLogin->text(),
-                    ui.edPassword->text(),
-                    ui.cbHostsRegExp->isChecked(),
-                    ui.edHostsRegExp->text(),
-                    ui.cbSrvcsRegExp->isChecked(),
-                    ui.edSrvcsRegExp->text(),
-                    ui.rbBaseRegExpConfig->isChecked(),
-                    ui.cbHostDownStat->isChecked(),
-                    ui.cbHostUnreachStat->isChecked(),
-                    ui.cbServiceCritStat->isChecked(),
-                    ui.cbServiceWarnStat->isChecked(),
-                    ui.cbServiceUnknownStat->isChecked(),
-                    ui.cbUseHttps->isChecked(),
-                    ui.cbUseFilterRegExpHosts->isChecked(),
-                    listItemTexts(ui.listHosts),
-                    ui.cbUseFilterRegExpSrvcs->isChecked(),
-                    listItemTexts(ui.listServices) };
+    CheckInput in { ui.cboxProfileName->currentText(), ui.edServerAddress->text(), ui.edServerPort->text(),
+        ui.cbHostsRequest->isChecked(), ui.edHostsRequest->text(), ui.cbServicesRequest->isChecked(),
+        ui.edServicesRequest->text(), ui.cbUseHTTPAuth->isChecked(), ui.edLogin->text(),
+        ui.edPassword->text(), ui.cbHostsRegExp->isChecked(), ui.edHostsRegExp->text(),
+        ui.cbSrvcsRegExp->isChecked(), ui.edSrvcsRegExp->text(), ui.rbBaseRegExpConfig->isChecked(),
+        ui.cbHostDownStat->isChecked(), ui.cbHostUnreachStat->isChecked(), ui.cbServiceCritStat->isChecked(),
+        ui.cbServiceWarnStat->isChecked(), ui.cbServiceUnknownStat->isChecked(), ui.cbUseHttps->isChecked(),
+        ui.cbUseFilterRegExpHosts->isChecked(), listItemTexts(ui.listHosts),
+        ui.cbUseFilterRegExpSrvcs->isChecked(), listItemTexts(ui.listServices) };
 
     int failed = firstFailedRule(in, RuleName, RuleAddress);
     if (!failed && in.port.isEmpty()) {
         showMessage(this, QMessageBox::Information, tr("Wardlet: warning"),
-                    tr("Server port is not specified and will be installed in the default."));
-        ui.edServerPort->setText(ui.cbUseHttps->isChecked() ? ServerSession::DefaultHttpsPort
-                                                            : ServerSession::DefaultHttpPort);
+            tr("Server port is not specified and will be installed in the default."));
+        ui.edServerPort->setText(
+            ui.cbUseHttps->isChecked() ? ServerSession::DefaultHttpsPort : ServerSession::DefaultHttpPort);
         in.port = ui.edServerPort->text();
     }
     if (!failed)
@@ -303,17 +269,26 @@ bool Wardlet::isSavingConfigOk()
         QWidget *control;
     };
     const Place places[] = {
-        { 0, ui.cboxProfileName },   { 0, ui.edServerAddress },      { 0, ui.edServerPort },
-        { 0, ui.edHostsRequest },    { 0, ui.edServicesRequest },    { 0, ui.edLogin },
-        { 0, ui.edPassword },        { 3, ui.edHostsRegExp },        { 3, ui.edSrvcsRegExp },
-        { 3, ui.frameBasicRegExpConf }, { 3, ui.frameBasicRegExpConf }, { 0, ui.cbUseHttps },
-        { 1, ui.listHosts },         { 2, ui.listServices },
+        { 0, ui.cboxProfileName },
+        { 0, ui.edServerAddress },
+        { 0, ui.edServerPort },
+        { 0, ui.edHostsRequest },
+        { 0, ui.edServicesRequest },
+        { 0, ui.edLogin },
+        { 0, ui.edPassword },
+        { 3, ui.edHostsRegExp },
+        { 3, ui.edSrvcsRegExp },
+        { 3, ui.frameBasicRegExpConf },
+        { 3, ui.frameBasicRegExpConf },
+        { 0, ui.cbUseHttps },
+        { 1, ui.listHosts },
+        { 2, ui.listServices },
     };
     const Place &place = places[failed - 1];
     ui.tabMain->setCurrentIndex(0);
     ui.tabConfig->setCurrentIndex(place.page);
     place.control->setFocus(Qt::OtherFocusReason);
-    showMessage(this, QMessageBox::Warning, tr("Wardlet: configuration error"), ruleMessage(failed, in, false),
-                failed == RuleSsl ? Qt::RichText : Qt::PlainText);
+    showMessage(this, QMessageBox::Warning, tr("Wardlet: configuration error"),
+        ruleMessage(failed, in, false), failed == RuleSsl ? Qt::RichText : Qt::PlainText);
     return false;
 }

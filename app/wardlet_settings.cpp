@@ -53,8 +53,8 @@ QString joinedStatuses(const QList<std::pair<bool, const char *>> &choices)
 
 } // namespace
 
-void Wardlet::showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-                          Qt::TextFormat format)
+void Wardlet::showMessage(
+    QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text, Qt::TextFormat format)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(format);
@@ -104,12 +104,10 @@ ProfileSettings Wardlet::readProfile(QSettings &settings, bool showMessages)
     const auto text = [&settings](const char *key, const QString &def = QString()) {
         return settings.value(QLatin1String(key), def).toString();
     };
-    const auto flag = [&settings](const char *key, bool def) {
-        return settings.value(QLatin1String(key), def).toBool();
-    };
-    const auto number = [&settings](const char *key, int def) {
-        return settings.value(QLatin1String(key), def).toInt();
-    };
+    const auto flag
+        = [&settings](const char *key, bool def) { return settings.value(QLatin1String(key), def).toBool(); };
+    const auto number
+        = [&settings](const char *key, int def) { return settings.value(QLatin1String(key), def).toInt(); };
 
     ProfileSettings p;
     p.ProfileName = text("ProfileName");
@@ -120,19 +118,20 @@ ProfileSettings Wardlet::readProfile(QSettings &settings, bool showMessages)
                               : text("HTTPPort", ServerSession::DefaultHttpPort);
     p.RequestPeriod = number("RequestPeriod", 15);
     p.AutoClose = flag("AutoClose", false);
-    p.AutoCloseTime = settings.value(QStringLiteral("AutoCloseTime"), ServerSession::DefaultAutoCloseTime).toInt();
+    p.AutoCloseTime
+        = settings.value(QStringLiteral("AutoCloseTime"), ServerSession::DefaultAutoCloseTime).toInt();
     p.UseUserDefExecDir = flag("UseUserDefExecDir", false);
     p.UserDefNagiosExecDir = p.UseUserDefExecDir
-            ? normalisedExecDir(text("UserDefNagiosExecDir", ServerSession::DefaultExecDir))
-            : ServerSession::DefaultExecDir;
+        ? normalisedExecDir(text("UserDefNagiosExecDir", ServerSession::DefaultExecDir))
+        : ServerSession::DefaultExecDir;
     p.UseUserDefHostsRequest = flag("UseUserDefHostsRequest", false);
     p.UserDefHostsRequest = p.UseUserDefHostsRequest
-            ? text("UserDefHostsRequest", ServerSession::DefaultHostsRequest)
-            : ServerSession::DefaultHostsRequest;
+        ? text("UserDefHostsRequest", ServerSession::DefaultHostsRequest)
+        : ServerSession::DefaultHostsRequest;
     p.UseUserDefSrvcsRequest = flag("UseUserDefSrvcsRequest", false);
     p.UserDefServicesRequest = p.UseUserDefSrvcsRequest
-            ? text("UserDefServicesRequest", ServerSession::DefaultServicesRequest)
-            : ServerSession::DefaultServicesRequest;
+        ? text("UserDefServicesRequest", ServerSession::DefaultServicesRequest)
+        : ServerSession::DefaultServicesRequest;
     p.UseHTTPAuth = flag("UseHTTPAuth", false);
     p.Login = text("Login");
     p.Password = PasswordProtector().unprotect(text("Password"));
@@ -162,11 +161,11 @@ ProfileSettings Wardlet::readProfile(QSettings &settings, bool showMessages)
         makeBasicRegExps(p);
     } else {
         p.UserDefHostsRegExp = p.UseUserDefHostsRegExp
-                ? text("UserDefHostsRegExp", ServerSession::DefaultHostsRegExp)
-                : ServerSession::DefaultHostsRegExp;
+            ? text("UserDefHostsRegExp", ServerSession::DefaultHostsRegExp)
+            : ServerSession::DefaultHostsRegExp;
         p.UserDefSrvcsRegExp = p.UseUserDefSrvcsRegExp
-                ? text("UserDefSrvcsRegExp", ServerSession::DefaultServicesRegExp)
-                : ServerSession::DefaultServicesRegExp;
+            ? text("UserDefSrvcsRegExp", ServerSession::DefaultServicesRegExp)
+            : ServerSession::DefaultServicesRegExp;
     }
     p.EnableHostsMonitoring = flag("EnableHostsMonitoring", true);
     p.ShowHostsMessages = flag("ShowHostsMessages", true);
@@ -201,16 +200,16 @@ int Wardlet::findProfileIndex(const QString &name)
 bool Wardlet::keepUnreadableStore(const QString &fileName)
 {
     const QString base = fileName + QStringLiteral(".unreadable-")
-            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString copy = base;
     for (int n = 1; QFile::exists(copy); ++n)
         copy = base + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(fileName, copy))
         return false;
     showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"),
-                tr("The settings file could not be read, so the default configuration replaces it. "
-                   "The unreadable file is kept as:\n%1")
-                        .arg(copy));
+        tr("The settings file could not be read, so the default configuration replaces it. "
+           "The unreadable file is kept as:\n%1")
+            .arg(copy));
     return true;
 }
 
@@ -243,18 +242,17 @@ void Wardlet::commonSettingsToForm()
 void Wardlet::makeBasicRegExps(ProfileSettings &profile)
 {
     const QString hosts = joinedStatuses({ { profile.UseHostDownStat, "statusHOSTDOWN" },
-                                           { profile.UseHostUnreachStat, "statusHOSTUNREACHABLE" } });
+        { profile.UseHostUnreachStat, "statusHOSTUNREACHABLE" } });
     profile.UserDefHostsRegExp = QString(ServerSession::HostsRegExpTemplate)
-                                         .replace(QStringLiteral("status_list"), hosts, Qt::CaseSensitive);
+                                     .replace(QStringLiteral("status_list"), hosts, Qt::CaseSensitive);
     profile.HostStatRxPos = 1;
     profile.HostLinkRxPos = 2;
     profile.HostNameRxPos = 3;
 
     const QString services = joinedStatuses({ { profile.UseSrvCritStat, "statusBGCRITICAL" },
-                                              { profile.UseSrvWarnStat, "statusBGWARNING" },
-                                              { profile.UseSrvUnknStat, "statusBGUNKNOWN" } });
+        { profile.UseSrvWarnStat, "statusBGWARNING" }, { profile.UseSrvUnknStat, "statusBGUNKNOWN" } });
     profile.UserDefSrvcsRegExp = QString(ServerSession::ServicesRegExpTemplate)
-                                         .replace(QStringLiteral("status_list"), services, Qt::CaseSensitive);
+                                     .replace(QStringLiteral("status_list"), services, Qt::CaseSensitive);
     profile.SrvStatRxPos = 1;
     profile.SrvLinkRxPos = 2;
     profile.SrvNameRxPos = 3;
@@ -406,7 +404,7 @@ void Wardlet::saveCommonSettings()
     }
 
     numMenuOnLmk = ui.rbHostOnLMK->isChecked() ? HostOnLMK
-            : ui.rbSrvcsOnLMK->isChecked()     ? SrvcsOnLMK
+        : ui.rbSrvcsOnLMK->isChecked()         ? SrvcsOnLMK
                                                : HostsAndSrvcsOnLMK;
     settings->setValue(QStringLiteral("NumMenuOnLMK"), numMenuOnLmk);
     settings->endGroup();
@@ -427,7 +425,7 @@ bool Wardlet::convertOldConfig(QSettings &settings, QList<ProfileSettings> &prof
     }
     if (!profile.IsValid) {
         showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"),
-                    tr("Old configuration is found but is incorrect. Please reconfigure programm."));
+            tr("Old configuration is found but is incorrect. Please reconfigure programm."));
         profile.ProfileEnabled = false;
     }
 

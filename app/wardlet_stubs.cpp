@@ -10,7 +10,6 @@ void Wardlet::delHost() {}
 void Wardlet::addService() {}
 void Wardlet::delService() {}
 void Wardlet::configSaveAndClose() {}
-void Wardlet::showAbout() {}
 void Wardlet::serverProfileChanged(const QString &) {}
 bool Wardlet::profileSave() { return false; }
 void Wardlet::profileNew() {}
@@ -23,8 +22,6 @@ void Wardlet::onConfigModify() {}
 void Wardlet::onConfigModify(const QString &) {}
 
 // Operations of concerns not landed yet.
-void Wardlet::initDataDirectory() {}
-void Wardlet::loadTranslations(bool) {}
 void Wardlet::profileToForm(const QString &) {}
 ProfileSettings Wardlet::profileFromForm() { return ProfileSettings {}; }
 void Wardlet::createProfileActionsMenu() {}

@@ -140,8 +140,3 @@ void Wardlet::showTrayMessage(const QString &title, const QString &text, QSystem
     lastTrayMessage = {title, text, icon};
     trayIcon.showMessage(title, text, icon, BalloonMs);
 }
-
-void Wardlet::playSound(const QString &fileName)
-{
-    soundPlayer.play(dataDir.path() + QLatin1Char('/') + fileName);
-}

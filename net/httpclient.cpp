@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 HttpClient::Error mapError(QNetworkReply::NetworkError code, int status)
@@ -34,8 +36,10 @@ HttpClient::Error mapError(QNetworkReply::NetworkError code, int status)
         break;
     }
     // Qt turns 4xx and 5xx answers into errors; for us the answer itself is the result.
-    const bool contentError = code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError;
-    const bool serverError = code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError;
+    const bool contentError
+        = code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError;
+    const bool serverError
+        = code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError;
     if (status > 0 && (contentError || serverError))
         return HttpClient::NoError;
     return HttpClient::UnknownError;
@@ -60,11 +64,13 @@ QUrl requestUrl(const QString &host, HttpClient::ConnectionMode mode, quint16 po
 
 } // namespace
 
-HttpClient::HttpClient(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this))
+HttpClient::HttpClient(QObject *parent)
+    : QObject(parent)
+    , manager(new QNetworkAccessManager(this))
 {
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    connect(manager, &QNetworkAccessManager::authenticationRequired, this,
-            &HttpClient::onAuthenticationRequired);
+    connect(
+        manager, &QNetworkAccessManager::authenticationRequired, this, &HttpClient::onAuthenticationRequired);
 }
 
 HttpClient::~HttpClient()
@@ -242,6 +248,7 @@ void HttpClient::startGet(const Request &request)
     lastStatus = 0;
     body.clear();
     authAnswered = false;
+    pendingSslErrors.clear();
     device = request.device;
     const QUrl url = requestUrl(hostName, mode, port, request.text);
     if (hostName.isEmpty() || !url.isValid()) {
@@ -275,14 +282,9 @@ void HttpClient::onSslErrors(const QList<QSslError> &errors)
 {
     if (!verify)
         reply->ignoreSslErrors();
-    // Qt waits on this slot from its network thread; the user of the client may
-    // well open a dialog or delete the client on this report, so it is made
-    // from the event loop, still ahead of the reply's own end.
-    QPointer<QNetworkReply> current(reply);
-    QTimer::singleShot(0, this, [this, current, errors] {
-        if (current && current == reply)
-            Q_EMIT sslErrors(errors);
-    });
+    // Qt waits on this slot from its network thread, while our user may open a
+    // dialog or delete us on the report; so it is made when the reply has ended.
+    pendingSslErrors += errors;
 }
 
 void HttpClient::onAuthenticationRequired(QNetworkReply *challenged, QAuthenticator *authenticator)
@@ -307,6 +309,14 @@ void HttpClient::onReplyFinished()
     else
         body = finished->readAll();
     device = nullptr;
+    if (!pendingSslErrors.isEmpty()) {
+        const QList<QSslError> errors = std::exchange(pendingSslErrors, {});
+        const quint64 myAbort = abortCount;
+        QPointer<HttpClient> self(this);
+        Q_EMIT sslErrors(errors);
+        if (!self || abortCount != myAbort)
+            return; // the request was aborted on the report
+    }
     // Without a status line there is no answer to judge.
     const Error error = mapError(finished->error(), lastStatus);
     if (error == NoError && lastStatus == 0)

@@ -88,6 +88,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void requestFinished(int id, bool error);
     void done(bool error);
+    // Certificate errors of a request, reported right before its requestFinished();
+    // abort() here makes it end as Aborted.
     void sslErrors(const QList<QSslError> &errors);
 
 private:
@@ -131,6 +133,7 @@ private:
     QNetworkReply *reply = nullptr;
     QPointer<QIODevice> device;
     bool authAnswered = false;
+    QList<QSslError> pendingSslErrors;
     State currentState = Unconnected;
     Error lastError = NoError;
     QString lastErrorString;

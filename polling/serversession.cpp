@@ -1,5 +1,11 @@
 #include "serversession.h"
 
+#include "httpclient.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
 // Textual defaults of a profile. The default queries ask for every row: stock
 // Nagios 4 cuts status pages after its result limit unless "limit=0" is given.
 const QString ServerSession::DefaultExecDir = QStringLiteral("/nagios/cgi-bin/");
@@ -22,23 +28,294 @@ const QString ServerSession::DefaultServicesRegExp = QStringLiteral(
 int ServerSession::activeSessions = 0;
 int ServerSession::erroneousSessions = 0;
 
-// --- placeholders, replaced as the session is built -------------------------
-ServerSession::ServerSession(const ProfileSettings &settings, bool startNow) : settings(settings)
+namespace {
+
+// Pages are text up to their first zero byte.
+QString decodePage(QByteArray data)
 {
-    Q_UNUSED(startNow);
+    const qsizetype zero = data.indexOf('\0');
+    if (zero >= 0)
+        data.truncate(zero);
+    return QString::fromUtf8(data);
 }
-ServerSession::~ServerSession() = default;
-void ServerSession::setSettings(const ProfileSettings &newSettings) { settings = newSettings; }
-void ServerSession::start() {}
-void ServerSession::stop() {}
-void ServerSession::restart() {}
-void ServerSession::processHttpFinished(int, bool) {}
-void ServerSession::processSslErrors(const QList<QSslError> &) {}
-void ServerSession::processTimer() {}
-void ServerSession::httpGetInfo() {}
-void ServerSession::timerStart() {}
-void ServerSession::connectHttpSignals() {}
-void ServerSession::disconnectHttpSignals() {}
-void ServerSession::sendError(const QString &, bool) {}
-void ServerSession::sendConnectionEstablished() {}
-void ServerSession::setErrorState(bool) {}
+
+} // namespace
+
+ServerSession::ServerSession(const ProfileSettings &settings, bool startNow)
+    : settings(settings)
+{
+    if (settings.ProfileEnabled && settings.IsValid && startNow)
+        start();
+}
+
+ServerSession::~ServerSession()
+{
+    stop();
+    setErrorState(false);
+}
+
+void ServerSession::start()
+{
+    if (active) {
+        if (timer.isActive())
+            return;
+        // Resumed after a critical failure: the next poll follows one period later.
+        authErrorGuard = false;
+        firstHostsPass = true;
+        firstServicesPass = true;
+        timerStart();
+        return;
+    }
+    if (!settings.IsValid)
+        return;
+    ++activeSessions;
+    active = true;
+    firstHostsPass = true;
+    firstServicesPass = true;
+    // One client, and so one connection, per started session. A profile that
+    // allows faulty certificates gets a client that does not verify them.
+    http = new HttpClient;
+    http->setVerifyPeer(settings.DenySSLCert);
+    connectHttpSignals();
+    httpGetInfo();
+    timerStart();
+}
+
+void ServerSession::stop()
+{
+    if (!active)
+        return;
+    connectWaitSeconds = 0;
+    active = false;
+    authErrorGuard = false;
+    --activeSessions;
+    // Disconnected first, so that no report of the old client reaches us.
+    disconnectHttpSignals();
+    timer.stop();
+    http->abort();
+    // stop() may run inside one of the client's own signals (a nested event
+    // loop of a message box), so the client goes once that has unwound.
+    http->deleteLater();
+    http = nullptr;
+}
+
+void ServerSession::restart()
+{
+    if (active)
+        stop();
+    start();
+}
+
+void ServerSession::timerStart()
+{
+    timer.start(settings.RequestPeriod * 1000);
+}
+
+void ServerSession::processTimer()
+{
+    timer.setInterval(settings.RequestPeriod * 1000);
+    httpGetInfo();
+}
+
+void ServerSession::httpGetInfo()
+{
+    if (!http)
+        return;
+    if (settings.UseHTTPAuth)
+        http->setUser(settings.Login, settings.Password);
+    else
+        http->setUser(QString(), QString());
+
+    if (http->state() == HttpClient::Connecting) {
+        // The attempt keeps running; it only counts as a failure once the
+        // waiting of several polls adds up to half a minute.
+        connectWaitSeconds += settings.RequestPeriod;
+        if (connectWaitSeconds <= 29)
+            return;
+        sendError(
+            tr("HTTP error ocurred: connection is timed out.\nMonitoring for this profile is impossible."),
+            false);
+        connectWaitSeconds = 0;
+        return;
+    }
+
+    connectWaitSeconds = 0;
+    bool isNumber = false;
+    quint16 port = settings.ServerPort.toUShort(&isNumber, 10);
+    if (!isNumber)
+        port = 0; // the mode's default port
+    http->setHost(settings.ServerAddress,
+        settings.UseHTTPS ? HttpClient::ConnectionModeHttps : HttpClient::ConnectionModeHttp, port);
+    if (settings.EnableHostsMonitoring)
+        hostsRequestId = http->get(settings.UserDefNagiosExecDir + settings.UserDefHostsRequest);
+    if (settings.EnableSrvcsMonitoring)
+        servicesRequestId = http->get(settings.UserDefNagiosExecDir + settings.UserDefServicesRequest);
+}
+
+void ServerSession::setSettings(const ProfileSettings &newSettings)
+{
+    if (active)
+        stop();
+    // The problems belong to the server they came from.
+    if (!newSettings.ProfileEnabled || newSettings.ServerAddress != settings.ServerAddress
+        || newSettings.ServerPort != settings.ServerPort
+        || newSettings.UserDefNagiosExecDir != settings.UserDefNagiosExecDir)
+        objects.clear();
+    setErrorState(false);
+    authErrorGuard = false;
+    connectionOk = true;
+    settings = newSettings;
+    const auto removeKind = [this](int type) {
+        objects.erase(std::remove_if(objects.begin(), objects.end(),
+                          [type](const NagiosObjectInfo &info) { return info.type == type; }),
+            objects.end());
+    };
+    if (!settings.EnableHostsMonitoring)
+        removeKind(NagiosObjectInfo::HostObject);
+    if (!settings.EnableSrvcsMonitoring)
+        removeKind(NagiosObjectInfo::ServiceObject);
+    if (settings.ProfileEnabled)
+        start();
+}
+
+void ServerSession::connectHttpSignals()
+{
+    connect(http, &HttpClient::requestFinished, this, &ServerSession::processHttpFinished);
+    connect(http, &HttpClient::sslErrors, this, &ServerSession::processSslErrors);
+    connect(&timer, &QTimer::timeout, this, &ServerSession::processTimer);
+}
+
+void ServerSession::disconnectHttpSignals()
+{
+    disconnect(http, &HttpClient::requestFinished, this, &ServerSession::processHttpFinished);
+    disconnect(http, &HttpClient::sslErrors, this, &ServerSession::processSslErrors);
+    disconnect(&timer, &QTimer::timeout, this, &ServerSession::processTimer);
+}
+
+void ServerSession::processHttpFinished(int id, bool error)
+{
+    if (!http)
+        return;
+    const int status = http->lastResponseStatus();
+    bool hostsReply = false;
+    if (id == hostsRequestId) {
+        if (!settings.EnableHostsMonitoring)
+            return;
+        hostsReply = true;
+    } else if (id != servicesRequestId || !settings.EnableSrvcsMonitoring) {
+        return; // host and credential steps, and requests that are no longer the latest
+    }
+
+    (hostsReply ? hostsPage : servicesPage) = decodePage(http->readAll());
+
+    if (error) {
+        processHttpError();
+        return;
+    }
+    if (status == 200) {
+        if (!connectionOk || (firstHostsPass && firstServicesPass))
+            sendConnectionEstablished();
+        if (hostsReply)
+            parseHostsStatus();
+        else
+            parseServicesStatus();
+        return;
+    }
+    sendError(tr("HTTP error ocurred: server '") + settings.ServerAddress + tr("' return error ")
+            + QString::number(status) + QLatin1Char('\n') + tr("Monitoring for this profile is impossible."),
+        false);
+}
+
+void ServerSession::processHttpError()
+{
+    switch (http->error()) {
+    case HttpClient::HostNotFound:
+    case HttpClient::ConnectionRefused:
+    case HttpClient::UnexpectedClose:
+    case HttpClient::InvalidResponseHeader:
+    case HttpClient::WrongContentLength:
+    case HttpClient::ProxyAuthenticationRequiredError:
+        sendError(tr("During the execution of the query\nan error occurred:\n") + QLatin1Char('\'')
+                + http->errorString() + QLatin1Char('\''),
+            false);
+        break;
+    case HttpClient::Aborted:
+        break; // we aborted it ourselves
+    case HttpClient::AuthenticationRequiredError: {
+        // The report opens a modal box; further failures meanwhile stay quiet.
+        if (authErrorGuard)
+            break;
+        authErrorGuard = true;
+        QPointer<ServerSession> self(this);
+        sendError(tr("HTTP error ocurred: invalid password or username.\nMonitoring for this profile is "
+                     "impossible."),
+            true);
+        if (self)
+            authErrorGuard = false;
+        break;
+    }
+    default:
+        sendError(
+            tr("HTTP error ocurred: unidentified error.\nMonitoring for this profile is impossible."), false);
+        break;
+    }
+}
+
+void ServerSession::processSslErrors(const QList<QSslError> &sslErrorsList)
+{
+    if (!settings.DenySSLCert)
+        return; // such a client does not verify certificates
+    if (http)
+        http->close();
+    QString text = tr("Server certificate ") + settings.ServerAddress + QLatin1Char(':') + settings.ServerPort
+        + tr(" contains the following errors:\n");
+    for (int i = 0; i < sslErrorsList.size(); ++i)
+        text += QString::number(i + 1) + QStringLiteral(") ") + sslErrorsList.at(i).errorString()
+            + QLatin1Char('\n');
+    text += tr("On the tab \"Misc\" in configuration window, you can allow SSL certificates which contain "
+               "errors.\n");
+    sendError(text, true);
+}
+
+QString ServerSession::messagePrefix() const
+{
+    if (activeSessions > 1)
+        return tr("Profile '") + settings.ProfileName + QStringLiteral("'\n");
+    return QString();
+}
+
+void ServerSession::sendError(const QString &text, bool critical)
+{
+    // The first three non-critical failures after an established connection pass silently.
+    if (!critical && errorCount <= 2) {
+        ++errorCount;
+        return;
+    }
+    setErrorState(true);
+    if (critical) {
+        timer.stop();
+        if (http)
+            http->abort();
+    }
+    objects.clear();
+    if (!critical && !connectionOk)
+        return; // this outage has been reported already
+    connectionOk = false;
+    Q_EMIT sendInformation(messagePrefix() + text, critical ? CriticalErrorMessage : ErrorMessage);
+}
+
+void ServerSession::sendConnectionEstablished()
+{
+    connectionOk = true;
+    errorCount = 0;
+    setErrorState(false);
+    Q_EMIT sendInformation(messagePrefix() + tr("Connection with the server is established."), InfoMessage);
+}
+
+void ServerSession::setErrorState(bool on)
+{
+    if (on == inErrorState)
+        return;
+    inErrorState = on;
+    erroneousSessions += on ? 1 : -1;
+}

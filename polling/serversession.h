@@ -89,6 +89,8 @@ private Q_SLOTS:
 private:
     void connectHttpSignals();
     void disconnectHttpSignals();
+    void processHttpError();
+    QString messagePrefix() const;
     void sendError(const QString &text, bool critical);
     void sendConnectionEstablished();
     void setErrorState(bool on);

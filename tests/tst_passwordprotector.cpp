@@ -106,7 +106,7 @@ void TestPasswordProtector::notDecryptableIsPlain_data()
     QTest::newRow("prefix, too short") << QStringLiteral("wardlet-protected:1:AAAA");
     QTest::newRow("prefix, nothing") << QStringLiteral("wardlet-protected:1:");
     QTest::newRow("prefix, random bytes")
-            << QStringLiteral("wardlet-protected:1:") + QString::fromLatin1(QByteArray(80, 'A').toBase64());
+        << QStringLiteral("wardlet-protected:1:") + QString::fromLatin1(QByteArray(80, 'A').toBase64());
     QTest::newRow("other version") << QStringLiteral("wardlet-protected:2:AAAA");
 }
 

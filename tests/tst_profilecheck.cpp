@@ -3,7 +3,9 @@
 #include "support/boxrecorder.h"
 #include "support/isolatedhome.h"
 #include "support/profilefields.h"
+#include "wardletconstants.h"
 
+#include <QSettings>
 #include <QSslSocket>
 #include <QTest>
 
@@ -42,7 +44,16 @@ private:
 void TestProfileCheck::initTestCase()
 {
     recorder = std::make_unique<BoxRecorder>();
-    // An empty store: the start-up may show its first-start boxes; answer them.
+    // One disabled profile: the start-up opens no window and starts nothing.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, OrganizationName, ApplicationName);
+    QVERIFY(settings.fileName().startsWith(isolatedHome().path()));
+    settings.setValue(QStringLiteral("CommonSettings/DisableLocalization"), false);
+    settings.beginWriteArray(ServersArrayName);
+    settings.setArrayIndex(0);
+    settings.setValue(QStringLiteral("ProfileName"), QStringLiteral("idle"));
+    settings.setValue(QStringLiteral("ProfileEnabled"), false);
+    settings.endArray();
+    settings.sync();
     w = std::make_unique<Wardlet>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -65,7 +76,7 @@ void TestProfileCheck::rules_data()
     QTest::addColumn<int>("rule");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("formMessage"); // when it differs
-    QTest::addColumn<bool>("formToo");        // the form can hold the values
+    QTest::addColumn<bool>("formToo"); // the form can hold the values
 
     const QString port = QStringLiteral("Invalid server port number Nagios.");
     const QVariantMap expert { { "UseBasicRegExpConfig", false } };
@@ -75,83 +86,99 @@ void TestProfileCheck::rules_data()
         return base;
     };
 
-    QTest::newRow("valid") << QVariantMap() << 0 << "" << "" << true;
-    QTest::newRow("1 everything empty")
-            << QVariantMap { { "ProfileName", "" }, { "ServerAddress", "" }, { "ServerPort", "" },
-                             { "UseHTTPAuth", true }, { "Login", "" }, { "Password", "" } }
-            << 1 << "Profile name can't be empty." << "" << true;
+    QTest::newRow("valid") << QVariantMap() << 0 << ""
+                           << "" << true;
+    QTest::newRow("1 everything empty") << QVariantMap { { "ProfileName", "" }, { "ServerAddress", "" },
+        { "ServerPort", "" }, { "UseHTTPAuth", true }, { "Login", "" }, { "Password", "" } }
+                                        << 1 << "Profile name can't be empty."
+                                        << "" << true;
     QTest::newRow("2 no address") << QVariantMap { { "ServerAddress", "" } } << 2
-                                  << "No server address of Nagios found." << "" << true;
+                                  << "No server address of Nagios found."
+                                  << "" << true;
     for (const char *bad : { "0", "65536", "99999" })
         QTest::newRow(qPrintable(QStringLiteral("3 port %1").arg(QLatin1String(bad))))
-                << QVariantMap { { "ServerPort", bad } } << 3
-                << "Invalid server port number Nagios: " + QString::fromLatin1(bad) << port << true;
+            << QVariantMap { { "ServerPort", bad } } << 3
+            << "Invalid server port number Nagios: " + QString::fromLatin1(bad) << port << true;
     for (const char *bad : { "-1", "abc", "80a" })
         QTest::newRow(qPrintable(QStringLiteral("3 port %1").arg(QLatin1String(bad))))
-                << QVariantMap { { "ServerPort", bad } } << 3
-                << "Invalid server port number Nagios: " + QString::fromLatin1(bad) << port << false;
+            << QVariantMap { { "ServerPort", bad } } << 3
+            << "Invalid server port number Nagios: " + QString::fromLatin1(bad) << port << false;
     for (const char *good : { "1", "65535", "080" })
         QTest::newRow(qPrintable(QStringLiteral("port %1 passes").arg(QLatin1String(good))))
-                << QVariantMap { { "ServerPort", good } } << 0 << "" << "" << true;
+            << QVariantMap { { "ServerPort", good } } << 0 << ""
+            << "" << true;
     QTest::newRow("4 own hosts query empty")
-            << QVariantMap { { "UseUserDefHostsRequest", true }, { "UserDefHostsRequest", "" } } << 4
-            << "No request for the status of hosts." << "" << true;
+        << QVariantMap { { "UseUserDefHostsRequest", true }, { "UserDefHostsRequest", "" } } << 4
+        << "No request for the status of hosts."
+        << "" << true;
     QTest::newRow("query empty but switched off")
-            << QVariantMap { { "UserDefHostsRequest", "" }, { "UserDefServicesRequest", "" } } << 0 << "" << ""
-            << true;
+        << QVariantMap { { "UserDefHostsRequest", "" }, { "UserDefServicesRequest", "" } } << 0 << ""
+        << "" << true;
     QTest::newRow("5 own services query empty")
-            << QVariantMap { { "UseUserDefSrvcsRequest", true }, { "UserDefServicesRequest", "" } } << 5
-            << "No request for the status of services." << "" << true;
+        << QVariantMap { { "UseUserDefSrvcsRequest", true }, { "UserDefServicesRequest", "" } } << 5
+        << "No request for the status of services."
+        << "" << true;
     QTest::newRow("6 no user name") << QVariantMap { { "UseHTTPAuth", true }, { "Password", "pw" } } << 6
-                                    << "Not specified HTTP username." << "" << true;
+                                    << "Not specified HTTP username."
+                                    << "" << true;
     QTest::newRow("7 no password") << QVariantMap { { "UseHTTPAuth", true }, { "Login", "u" } } << 7
-                                   << "Not specified HTTP password." << "" << true;
-    QTest::newRow("no credentials without authentication") << QVariantMap { { "Login", "u" } } << 0 << "" << ""
-                                                           << true;
-    QTest::newRow("6 before 8") << with(expert, { { "UseHTTPAuth", true },
-                                                  { "UseUserDefHostsRegExp", true },
-                                                  { "UserDefHostsRegExp", "(" } })
-                                << 6 << "Not specified HTTP username." << "" << true;
+                                   << "Not specified HTTP password."
+                                   << "" << true;
+    QTest::newRow("no credentials without authentication") << QVariantMap { { "Login", "u" } } << 0 << ""
+                                                           << "" << true;
+    QTest::newRow("6 before 8") << with(
+        expert, { { "UseHTTPAuth", true }, { "UseUserDefHostsRegExp", true }, { "UserDefHostsRegExp", "(" } })
+                                << 6 << "Not specified HTTP username."
+                                << "" << true;
     QTest::newRow("8 own hosts expression empty")
-            << with(expert, { { "UseUserDefHostsRegExp", true }, { "UserDefHostsRegExp", "" } }) << 8
-            << "Not a valid regular expression to analyze the status of hosts." << "" << true;
+        << with(expert, { { "UseUserDefHostsRegExp", true }, { "UserDefHostsRegExp", "" } }) << 8
+        << "Not a valid regular expression to analyze the status of hosts."
+        << "" << true;
     QTest::newRow("8 own hosts expression unbalanced")
-            << with(expert, { { "UseUserDefHostsRegExp", true }, { "UserDefHostsRegExp", "(a" } }) << 8
-            << "Not a valid regular expression to analyze the status of hosts." << "" << true;
+        << with(expert, { { "UseUserDefHostsRegExp", true }, { "UserDefHostsRegExp", "(a" } }) << 8
+        << "Not a valid regular expression to analyze the status of hosts."
+        << "" << true;
     QTest::newRow("bad expression not switched on")
-            << with(expert, { { "UserDefHostsRegExp", "(a" }, { "UserDefSrvcsRegExp", "" } }) << 0 << "" << ""
-            << true;
+        << with(expert, { { "UserDefHostsRegExp", "(a" }, { "UserDefSrvcsRegExp", "" } }) << 0 << ""
+        << "" << true;
     QTest::newRow("9 own services expression")
-            << with(expert, { { "UseUserDefSrvcsRegExp", true }, { "UserDefSrvcsRegExp", "[a" } }) << 9
-            << "Not a valid regular expression to analyze the status of services." << "" << true;
+        << with(expert, { { "UseUserDefSrvcsRegExp", true }, { "UserDefSrvcsRegExp", "[a" } }) << 9
+        << "Not a valid regular expression to analyze the status of services."
+        << "" << true;
     QTest::newRow("10 no host status")
-            << QVariantMap { { "UseHostDownStat", false }, { "UseHostUnreachStat", false } } << 10
-            << "Not specified no status for the host!" << "" << true;
+        << QVariantMap { { "UseHostDownStat", false }, { "UseHostUnreachStat", false } } << 10
+        << "Not specified no status for the host!"
+        << "" << true;
     QTest::newRow("11 no service status")
-            << QVariantMap { { "UseSrvCritStat", false }, { "UseSrvWarnStat", false } } << 11
-            << "Not specified no status for the service!" << "" << true;
-    QTest::newRow("unknown alone is a status")
-            << QVariantMap { { "UseSrvCritStat", false }, { "UseSrvWarnStat", false }, { "UseSrvUnknStat", true } }
-            << 0 << "" << "" << true;
-    QTest::newRow("no statuses in the expert recognition")
-            << with(expert, { { "UseHostDownStat", false }, { "UseHostUnreachStat", false },
-                              { "UseSrvCritStat", false }, { "UseSrvWarnStat", false } })
-            << 0 << "" << "" << true;
+        << QVariantMap { { "UseSrvCritStat", false }, { "UseSrvWarnStat", false } } << 11
+        << "Not specified no status for the service!"
+        << "" << true;
+    QTest::newRow("unknown alone is a status") << QVariantMap { { "UseSrvCritStat", false },
+        { "UseSrvWarnStat", false }, { "UseSrvUnknStat", true } }
+                                               << 0 << ""
+                                               << "" << true;
+    QTest::newRow("no statuses in the expert recognition") << with(expert,
+        { { "UseHostDownStat", false }, { "UseHostUnreachStat", false }, { "UseSrvCritStat", false },
+            { "UseSrvWarnStat", false } }) << 0 << ""
+                                                           << "" << true;
     // Rule 12 can only fail where the OpenSSL libraries are missing.
     QTest::newRow("12 HTTPS") << QVariantMap { { "UseHTTPS", true }, { "ServerPort", "443" } }
-                              << (QSslSocket::supportsSsl() ? 0 : 12) << "" << "" << true;
+                              << (QSslSocket::supportsSsl() ? 0 : 12) << ""
+                              << "" << true;
     QTest::newRow("13 bad host entries")
-            << QVariantMap { { "UseFilterRegExpHosts", true },
-                             { "HostsList", QStringList { "a(", "ok", "b[" } } }
-            << 13 << "Incorrect regular expression(s) in the list of hosts: 'a(' 'b[' " << "" << true;
+        << QVariantMap { { "UseFilterRegExpHosts", true }, { "HostsList", QStringList { "a(", "ok", "b[" } } }
+        << 13 << "Incorrect regular expression(s) in the list of hosts: 'a(' 'b[' "
+        << "" << true;
     QTest::newRow("bad host entries without expressions")
-            << QVariantMap { { "HostsList", QStringList { "a(" } }, { "UseFilterRegExpSrvcs", true },
-                             { "ServicesList", QStringList { "", "disk:h.*" } } }
-            << 0 << "" << "" << true;
+        << QVariantMap { { "HostsList", QStringList { "a(" } }, { "UseFilterRegExpSrvcs", true },
+               { "ServicesList", QStringList { "", "disk:h.*" } } }
+        << 0 << ""
+        << "" << true;
     QTest::newRow("14 bad service entry")
-            << QVariantMap { { "UseFilterRegExpSrvcs", true }, { "ServicesList", QStringList { "disk(:h1" } },
-                             { "HostsList", QStringList { "a(" } } }
-            << 14 << "Incorrect regular expression(s) in the list of services: 'disk(:h1' " << "" << true;
+        << QVariantMap { { "UseFilterRegExpSrvcs", true }, { "ServicesList", QStringList { "disk(:h1" } },
+               { "HostsList", QStringList { "a(" } } }
+        << 14 << "Incorrect regular expression(s) in the list of services: 'disk(:h1' "
+        << "" << true;
 }
 
 void TestProfileCheck::recordLevel()
@@ -245,9 +272,8 @@ void TestProfileCheck::formLevel()
     }
     static const int pages[] = { 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 0, 1, 2 };
     static const char *controls[] = { "cboxProfileName", "edServerAddress", "edServerPort", "edHostsRequest",
-                                      "edServicesRequest", "edLogin", "edPassword", "edHostsRegExp",
-                                      "edSrvcsRegExp", "frameBasicRegExpConf", "frameBasicRegExpConf",
-                                      "cbUseHttps", "listHosts", "listServices" };
+        "edServicesRequest", "edLogin", "edPassword", "edHostsRegExp", "edSrvcsRegExp",
+        "frameBasicRegExpConf", "frameBasicRegExpConf", "cbUseHttps", "listHosts", "listServices" };
     QCOMPARE(w->ui.tabMain->currentIndex(), 0);
     QCOMPARE(w->ui.tabConfig->currentIndex(), pages[rule - 1]);
     QVERIFY(w->focusWidget());
@@ -336,9 +362,10 @@ void TestProfileCheck::listMessages()
     p.UseFilterRegExpSrvcs = true;
     p.ServicesList = QStringList { "x[", "y(" };
     QVERIFY(w->validateProfile(p, true));
-    QCOMPARE(recorder->texts(), QStringList({ "Incorrect regular expression(s) in the list of hosts: '<td(' ",
-                                              "Incorrect regular expression(s) in the list of services: "
-                                              "'x[' 'y(' " }));
+    QCOMPARE(recorder->texts(),
+        QStringList({ "Incorrect regular expression(s) in the list of hosts: '<td(' ",
+            "Incorrect regular expression(s) in the list of services: "
+            "'x[' 'y(' " }));
     QCOMPARE(recorder->boxes.first().format, Qt::PlainText);
 }
 
@@ -352,8 +379,9 @@ void TestProfileCheck::sslMessageIsRichTextWithLink()
     QVERIFY(!w->validateProfile(p, true));
     const BoxRecorder::Box box = recorder->boxes.first();
     QCOMPARE(box.format, Qt::RichText);
-    QVERIFY(box.text.startsWith("Profile '&lt;b&gt;name': <font>You can obtain the necessary libraries for work "
-                                "using HTTPS can <a href='https://"));
+    QVERIFY(
+        box.text.startsWith("Profile '&lt;b&gt;name': <font>You can obtain the necessary libraries for work "
+                            "using HTTPS can <a href='https://"));
     QVERIFY(box.text.endsWith("'>here</a>.The work using HTTPS is impossible now.</font>"));
 }
 

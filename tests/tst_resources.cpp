@@ -25,9 +25,8 @@ void TestResources::icons_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("alpha");
     QTest::newRow("normal") << ":/icons/icon16x16.png" << false;
-    const char *withAlpha[] = {"problem", "server-problem", "host-down-1", "host-down-2",
-                               "host-up-1", "host-up-2", "add-profile", "save-profile",
-                               "delete-profile", "default-profile", "rename-profile"};
+    const char *withAlpha[] = { "problem", "server-problem", "host-down-1", "host-down-2", "host-up-1",
+        "host-up-2", "add-profile", "save-profile", "delete-profile", "default-profile", "rename-profile" };
     for (const char *name : withAlpha)
         QTest::newRow(name) << QStringLiteral(":/icons/icon16x16-%1.png").arg(QLatin1String(name)) << true;
 }
@@ -44,7 +43,7 @@ void TestResources::icons()
 
 void TestResources::applicationIcon()
 {
-    for (int size : {16, 32, 48, 64}) {
+    for (int size : { 16, 32, 48, 64 }) {
         QImage image(QStringLiteral(":/icons/wardlet-%1.png").arg(size));
         QCOMPARE(image.size(), QSize(size, size));
     }
@@ -88,7 +87,7 @@ void TestResources::translations()
     QCOMPARE(appTranslator.translate("WardletClass", "Disable sounds"), QStringLiteral("Отключить звуки"));
 
     // qt_ru only names the per-module catalogs; they must resolve beside it.
-    for (const char *name : {"qt_ru", "qtbase_ru", "qtmultimedia_ru"})
+    for (const char *name : { "qt_ru", "qtbase_ru", "qtmultimedia_ru" })
         QVERIFY(QResource(QStringLiteral(":/translators/%1.qm").arg(QLatin1String(name))).isValid());
     QTranslator qtTranslator;
     QVERIFY(qtTranslator.load(QStringLiteral(":/translators/qt_ru.qm")));

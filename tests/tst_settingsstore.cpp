@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -76,7 +76,7 @@ private:
 QString TestSettingsStore::storePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/Taluvex/Wardlet.conf");
+        + QStringLiteral("/Taluvex/Wardlet.conf");
 }
 
 // QSettings caches a file it has read and re-reads it when its size or time
@@ -88,8 +88,8 @@ void TestSettingsStore::writeStore(const QByteArray &ini)
     QFile file(storePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(ini);
-    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-100000 + ++written),
-                             QFileDevice::FileModificationTime));
+    QVERIFY(file.setFileTime(
+        QDateTime::currentDateTime().addSecs(-100000 + ++written), QFileDevice::FileModificationTime));
 }
 
 void TestSettingsStore::clearStore()
@@ -196,8 +196,9 @@ ProfileSettings TestSettingsStore::richProfile()
 
 void TestSettingsStore::initTestCase()
 {
-    QVERIFY(QSettings(QSettings::NativeFormat, QSettings::UserScope, OrganizationName, ApplicationName).fileName()
-            == storePath());
+    QVERIFY(
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, OrganizationName, ApplicationName).fileName()
+        == storePath());
     QVERIFY(storePath().startsWith(isolatedHome().path()));
     recorder = std::make_unique<BoxRecorder>();
     // One disabled profile: the start-up opens no window and starts nothing.
@@ -225,15 +226,15 @@ void TestSettingsStore::layouts_data()
 
     QTest::newRow("empty store") << QByteArray() << false << 0;
     QTest::newRow("common settings, no array")
-            << QByteArray("[CommonSettings]\nDisableLocalization=false\n") << true << 0;
-    QTest::newRow("group without DisableLocalization")
-            << QByteArray("[CommonSettings]\nAvoidOverlappingMessages=false\nDisableAutoUpdate=true\nNumMenuOnLMK=2\n")
-            << false << 0;
+        << QByteArray("[CommonSettings]\nDisableLocalization=false\n") << true << 0;
+    QTest::newRow("group without DisableLocalization") << QByteArray(
+        "[CommonSettings]\nAvoidOverlappingMessages=false\nDisableAutoUpdate=true\nNumMenuOnLMK=2\n")
+                                                       << false << 0;
     QTest::newRow("entries but neither layout")
-            << QByteArray("[NagiosServers]\n1\\ProfileName=a\n1\\ServerAddress=x\nsize=1\n") << false << 0;
+        << QByteArray("[NagiosServers]\n1\\ProfileName=a\n1\\ServerAddress=x\nsize=1\n") << false << 0;
     QTest::newRow("current layout, two entries")
-            << entryIni("ProfileName=a\nProfileEnabled=false\n").replace("size=1", "2\\ProfileName=b\nsize=2")
-            << true << 2;
+        << entryIni("ProfileName=a\nProfileEnabled=false\n").replace("size=1", "2\\ProfileName=b\nsize=2")
+        << true << 2;
 }
 
 void TestSettingsStore::layouts()
@@ -293,17 +294,17 @@ void TestSettingsStore::generalSettings_data()
     QTest::addColumn<int>("menu");
     QTest::addColumn<QString>("radio");
 
-    QTest::newRow("only DisableLocalization") << QByteArray("DisableLocalization=false\n") << true << false << false
-                                              << 0 << "rbHostsAndSrvcsOnLMK";
+    QTest::newRow("only DisableLocalization")
+        << QByteArray("DisableLocalization=false\n") << true << false << false << 0 << "rbHostsAndSrvcsOnLMK";
     QTest::newRow("integer 1 and host menu")
-            << QByteArray("AvoidOverlappingMessages=1\nDisableLocalization=0\nNumMenuOnLMK=1\n") << true << false
-            << false << 1 << "rbHostOnLMK";
+        << QByteArray("AvoidOverlappingMessages=1\nDisableLocalization=0\nNumMenuOnLMK=1\n") << true << false
+        << false << 1 << "rbHostOnLMK";
     QTest::newRow("booleans and services menu")
-            << QByteArray("AvoidOverlappingMessages=false\nDisableLocalization=true\nDisableAutoUpdate=true\n"
-                          "NumMenuOnLMK=2\n")
-            << false << true << true << 2 << "rbSrvcsOnLMK";
-    QTest::newRow("menu 7 stays 7") << QByteArray("DisableLocalization=false\nNumMenuOnLMK=7\n") << true << false
-                                    << false << 7 << "rbHostsAndSrvcsOnLMK";
+        << QByteArray("AvoidOverlappingMessages=false\nDisableLocalization=true\nDisableAutoUpdate=true\n"
+                      "NumMenuOnLMK=2\n")
+        << false << true << true << 2 << "rbSrvcsOnLMK";
+    QTest::newRow("menu 7 stays 7") << QByteArray("DisableLocalization=false\nNumMenuOnLMK=7\n") << true
+                                    << false << false << 7 << "rbHostsAndSrvcsOnLMK";
 }
 
 void TestSettingsStore::generalSettings()
@@ -334,9 +335,9 @@ void TestSettingsStore::readProfile_data()
     QTest::addColumn<QVariantMap>("expected");
     QTest::addColumn<QStringList>("boxes");
 
-    const QString basicServices = QString(ServerSession::ServicesRegExpTemplate)
-                                          .replace(QStringLiteral("status_list"),
-                                                   QStringLiteral("statusBGCRITICAL|statusBGWARNING"));
+    const QString basicServices
+        = QString(ServerSession::ServicesRegExpTemplate)
+              .replace(QStringLiteral("status_list"), QStringLiteral("statusBGCRITICAL|statusBGWARNING"));
     const QVariantMap defaults {
         { "ProfileName", QStringLiteral("only name") },
         { "ProfileEnabled", true },
@@ -394,105 +395,106 @@ void TestSettingsStore::readProfile_data()
     const QStringList none;
 
     QTest::newRow("only a name: every default")
-            << QByteArray("ProfileName=only name\n") << defaults
-            << QStringList { "Profile 'only name': No server address of Nagios found." };
+        << QByteArray("ProfileName=only name\n") << defaults
+        << QStringList { "Profile 'only name': No server address of Nagios found." };
     QTest::newRow("disabled, no address: valid, no box")
-            << QByteArray("ProfileName=d\nProfileEnabled=0\n") << QVariantMap { { "IsValid", true } } << none;
+        << QByteArray("ProfileName=d\nProfileEnabled=0\n") << QVariantMap { { "IsValid", true } } << none;
     QTest::newRow("HTTPS reads HTTPSPort only")
-            << valid + "UseHTTPS=true\nHTTPPort=8080\n"
-            << QVariantMap { { "ServerPort", QStringLiteral("443") }, { "IsValid", true } } << none;
+        << valid + "UseHTTPS=true\nHTTPPort=8080\n"
+        << QVariantMap { { "ServerPort", QStringLiteral("443") }, { "IsValid", true } } << none;
     QTest::newRow("HTTPS with its port") << valid + "UseHTTPS=true\nHTTPPort=8080\nHTTPSPort=8443\n"
                                          << QVariantMap { { "ServerPort", QStringLiteral("8443") } } << none;
-    QTest::newRow("HTTP reads HTTPPort only") << valid + "UseHTTPS=false\nHTTPSPort=8443\nHTTPPort=8080\n"
-                                              << QVariantMap { { "ServerPort", QStringLiteral("8080") } } << none;
-    QTest::newRow("empty HTTPS port repaired") << valid + "UseHTTPS=1\nHTTPSPort=\n"
-                                               << QVariantMap { { "ServerPort", QStringLiteral("443") } } << none;
+    QTest::newRow("HTTP reads HTTPPort only")
+        << valid + "UseHTTPS=false\nHTTPSPort=8443\nHTTPPort=8080\n"
+        << QVariantMap { { "ServerPort", QStringLiteral("8080") } } << none;
+    QTest::newRow("empty HTTPS port repaired")
+        << valid + "UseHTTPS=1\nHTTPSPort=\n"
+        << QVariantMap { { "ServerPort", QStringLiteral("443") } } << none;
     QTest::newRow("empty HTTP port repaired")
-            << valid + "HTTPPort=\n" << QVariantMap { { "ServerPort", QStringLiteral("80") } } << none;
+        << valid + "HTTPPort=\n"
+        << QVariantMap { { "ServerPort", QStringLiteral("80") } } << none;
     QTest::newRow("empty port of a disabled profile stays")
-            << valid + "ProfileEnabled=false\nHTTPPort=\n" << QVariantMap { { "ServerPort", QString() } } << none;
-    QTest::newRow("port out of range") << valid + "HTTPPort=70000\n"
-                                       << QVariantMap { { "IsValid", false } }
-                                       << QStringList { "Profile 'p': Invalid server port number Nagios: 70000" };
+        << valid + "ProfileEnabled=false\nHTTPPort=\n"
+        << QVariantMap { { "ServerPort", QString() } } << none;
+    QTest::newRow("port out of range")
+        << valid + "HTTPPort=70000\n"
+        << QVariantMap { { "IsValid", false } }
+        << QStringList { "Profile 'p': Invalid server port number Nagios: 70000" };
     QTest::newRow("exec dir ignored when off")
-            << valid + "UserDefNagiosExecDir=/cgi/\n"
-            << QVariantMap { { "UserDefNagiosExecDir", ServerSession::DefaultExecDir } } << none;
-    QTest::newRow("exec dir gets both slashes") << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=cgi\n"
-                                                << QVariantMap { { "UserDefNagiosExecDir", "/cgi/" } } << none;
-    QTest::newRow("exec dir gets a leading slash") << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=cgi/\n"
-                                                   << QVariantMap { { "UserDefNagiosExecDir", "/cgi/" } } << none;
-    QTest::newRow("exec dir gets a trailing slash") << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=/cgi\n"
-                                                    << QVariantMap { { "UserDefNagiosExecDir", "/cgi/" } } << none;
-    QTest::newRow("empty exec dir becomes a slash") << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=\n"
-                                                    << QVariantMap { { "UserDefNagiosExecDir", "/" } } << none;
+        << valid + "UserDefNagiosExecDir=/cgi/\n"
+        << QVariantMap { { "UserDefNagiosExecDir", ServerSession::DefaultExecDir } } << none;
+    QTest::newRow("exec dir gets both slashes")
+        << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=cgi\n"
+        << QVariantMap { { "UserDefNagiosExecDir", "/cgi/" } } << none;
+    QTest::newRow("exec dir gets a leading slash")
+        << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=cgi/\n"
+        << QVariantMap { { "UserDefNagiosExecDir", "/cgi/" } } << none;
+    QTest::newRow("exec dir gets a trailing slash")
+        << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=/cgi\n"
+        << QVariantMap { { "UserDefNagiosExecDir", "/cgi/" } } << none;
+    QTest::newRow("empty exec dir becomes a slash")
+        << valid + "UseUserDefExecDir=true\nUserDefNagiosExecDir=\n"
+        << QVariantMap { { "UserDefNagiosExecDir", "/" } } << none;
     QTest::newRow("queries ignored when off")
-            << valid + "UserDefHostsRequest=h.cgi\nUserDefServicesRequest=s.cgi\n"
-            << QVariantMap { { "UserDefHostsRequest", ServerSession::DefaultHostsRequest },
-                             { "UserDefServicesRequest", ServerSession::DefaultServicesRequest } }
-            << none;
+        << valid + "UserDefHostsRequest=h.cgi\nUserDefServicesRequest=s.cgi\n"
+        << QVariantMap { { "UserDefHostsRequest", ServerSession::DefaultHostsRequest },
+               { "UserDefServicesRequest", ServerSession::DefaultServicesRequest } }
+        << none;
     QTest::newRow("own queries") << valid
-                    + "UseUserDefHostsRequest=true\nUserDefHostsRequest=h.cgi\nUseUserDefSrvcsRequest=true\n"
-                      "UserDefServicesRequest=s.cgi\n"
+            + "UseUserDefHostsRequest=true\nUserDefHostsRequest=h.cgi\nUseUserDefSrvcsRequest=true\n"
+              "UserDefServicesRequest=s.cgi\n"
                                  << QVariantMap { { "UserDefHostsRequest", "h.cgi" },
-                                                  { "UserDefServicesRequest", "s.cgi" } }
+                                        { "UserDefServicesRequest", "s.cgi" } }
                                  << none;
     QTest::newRow("adjacent duplicates dropped")
-            << valid + "HostsList=a, a, b, a\nServicesList=a, A, A\n"
-            << QVariantMap { { "HostsList", QStringList { "a", "b", "a" } },
-                             { "ServicesList", QStringList { "a", "A" } } }
-            << none;
+        << valid + "HostsList=a, a, b, a\nServicesList=a, A, A\n"
+        << QVariantMap { { "HostsList", QStringList { "a", "b", "a" } },
+               { "ServicesList", QStringList { "a", "A" } } }
+        << none;
     QTest::newRow("single text reads as a list")
-            << valid + "HostsList=solo\n" << QVariantMap { { "HostsList", QStringList { "solo" } } } << none;
+        << valid + "HostsList=solo\n"
+        << QVariantMap { { "HostsList", QStringList { "solo" } } } << none;
     QTest::newRow("basic recognition overrides positions and expressions")
-            << valid
-                    + "UseBasicRegExpConfig=true\nUseUserDefHostsRegExp=true\nUserDefHostsRegExp=foo\n"
-                      "HostStatRxPos=5\nHostLinkRxPos=6\nHostNameRxPos=7\nSrvStatRxPos=5\nSrvLinkRxPos=6\n"
-                      "SrvNameRxPos=7\nUseSrvCritStat=true\nUseSrvWarnStat=false\nUseSrvUnknStat=true\n"
-            << QVariantMap { { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp },
-                             { "UserDefSrvcsRegExp",
-                               QString(ServerSession::ServicesRegExpTemplate)
-                                       .replace(QStringLiteral("status_list"),
-                                                QStringLiteral("statusBGCRITICAL|statusBGUNKNOWN")) },
-                             { "HostStatRxPos", 1 },
-                             { "HostLinkRxPos", 2 },
-                             { "HostNameRxPos", 3 },
-                             { "SrvStatRxPos", 1 },
-                             { "SrvLinkRxPos", 2 },
-                             { "SrvNameRxPos", 3 },
-                             { "IsValid", true } }
-            << none;
+        << valid
+            + "UseBasicRegExpConfig=true\nUseUserDefHostsRegExp=true\nUserDefHostsRegExp=foo\n"
+              "HostStatRxPos=5\nHostLinkRxPos=6\nHostNameRxPos=7\nSrvStatRxPos=5\nSrvLinkRxPos=6\n"
+              "SrvNameRxPos=7\nUseSrvCritStat=true\nUseSrvWarnStat=false\nUseSrvUnknStat=true\n"
+        << QVariantMap { { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp },
+               { "UserDefSrvcsRegExp",
+                   QString(ServerSession::ServicesRegExpTemplate)
+                       .replace(QStringLiteral("status_list"),
+                           QStringLiteral("statusBGCRITICAL|statusBGUNKNOWN")) },
+               { "HostStatRxPos", 1 }, { "HostLinkRxPos", 2 }, { "HostNameRxPos", 3 }, { "SrvStatRxPos", 1 },
+               { "SrvLinkRxPos", 2 }, { "SrvNameRxPos", 3 }, { "IsValid", true } }
+        << none;
     QTest::newRow("basic without host statuses is rejected")
-            << valid + "UseHostDownStat=false\nUseHostUnreachStat=false\n"
-            << QVariantMap { { "UserDefHostsRegExp",
-                               QString(ServerSession::HostsRegExpTemplate)
-                                       .replace(QStringLiteral("status_list"), QString()) },
-                             { "IsValid", false } }
-            << QStringList { "Profile 'p': Not specified no status for the host!" };
+        << valid + "UseHostDownStat=false\nUseHostUnreachStat=false\n"
+        << QVariantMap { { "UserDefHostsRegExp",
+                             QString(ServerSession::HostsRegExpTemplate)
+                                 .replace(QStringLiteral("status_list"), QString()) },
+               { "IsValid", false } }
+        << QStringList { "Profile 'p': Not specified no status for the host!" };
     QTest::newRow("expert, own switch off: default expressions")
-            << valid
-                    + "UseBasicRegExpConfig=false\nUserDefHostsRegExp=foo\nUserDefSrvcsRegExp=bar\n"
-                      "HostStatRxPos=5\nSrvNameRxPos=9\n"
-            << QVariantMap { { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp },
-                             { "UserDefSrvcsRegExp", ServerSession::DefaultServicesRegExp },
-                             { "HostStatRxPos", 5 },
-                             { "SrvNameRxPos", 9 } }
-            << none;
+        << valid
+            + "UseBasicRegExpConfig=false\nUserDefHostsRegExp=foo\nUserDefSrvcsRegExp=bar\n"
+              "HostStatRxPos=5\nSrvNameRxPos=9\n"
+        << QVariantMap { { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp },
+               { "UserDefSrvcsRegExp", ServerSession::DefaultServicesRegExp }, { "HostStatRxPos", 5 },
+               { "SrvNameRxPos", 9 } }
+        << none;
     QTest::newRow("expert, own expressions")
-            << valid
-                    + "UseBasicRegExpConfig=false\nUseUserDefHostsRegExp=true\nUserDefHostsRegExp=(h)\n"
-                      "UseUserDefSrvcsRegExp=true\nUserDefSrvcsRegExp=(s)\n"
-            << QVariantMap { { "UserDefHostsRegExp", "(h)" }, { "UserDefSrvcsRegExp", "(s)" } } << none;
+        << valid
+            + "UseBasicRegExpConfig=false\nUseUserDefHostsRegExp=true\nUserDefHostsRegExp=(h)\n"
+              "UseUserDefSrvcsRegExp=true\nUserDefSrvcsRegExp=(s)\n"
+        << QVariantMap { { "UserDefHostsRegExp", "(h)" }, { "UserDefSrvcsRegExp", "(s)" } } << none;
     QTest::newRow("expert, missing own expression: default")
-            << valid + "UseBasicRegExpConfig=false\nUseUserDefHostsRegExp=true\n"
-            << QVariantMap { { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp } } << none;
+        << valid + "UseBasicRegExpConfig=false\nUseUserDefHostsRegExp=true\n"
+        << QVariantMap { { "UserDefHostsRegExp", ServerSession::DefaultHostsRegExp } } << none;
     QTest::newRow("facility conversions")
-            << valid + "ProfileEnabled=0\nUseHTTPS=0\nAutoClose=5\nRequestPeriod=abc\nAutoCloseTime=x\n"
-            << QVariantMap { { "ProfileEnabled", false },
-                             { "UseHTTPS", false },
-                             { "AutoClose", true },
-                             { "RequestPeriod", 0 },
-                             { "AutoCloseTime", 0 } }
-            << none;
+        << valid + "ProfileEnabled=0\nUseHTTPS=0\nAutoClose=5\nRequestPeriod=abc\nAutoCloseTime=x\n"
+        << QVariantMap { { "ProfileEnabled", false }, { "UseHTTPS", false }, { "AutoClose", true },
+               { "RequestPeriod", 0 }, { "AutoCloseTime", 0 } }
+        << none;
 }
 
 void TestSettingsStore::readProfile()
@@ -533,9 +535,11 @@ void TestSettingsStore::findProfileIndex()
 
 void TestSettingsStore::readProfileByName()
 {
-    writeStore(entryIni("ProfileName=a\nServerAddress=one\n").replace("size=1", "2\\ProfileName=b\n"
-                                                                                 "2\\ServerAddress=two\nsize=2")
-               + "[General]\nProfileName=top\nServerAddress=three\n");
+    writeStore(entryIni("ProfileName=a\nServerAddress=one\n")
+                   .replace("size=1",
+                       "2\\ProfileName=b\n"
+                       "2\\ServerAddress=two\nsize=2")
+        + "[General]\nProfileName=top\nServerAddress=three\n");
     QCOMPARE(w->readProfileByName(QStringLiteral("b"), false).ServerAddress, QStringLiteral("two"));
     QCOMPARE(w->readProfileByName(QString(), false).ServerAddress, QStringLiteral("three"));
     const ProfileSettings missing = w->readProfileByName(QStringLiteral("zzz"), false);
@@ -549,27 +553,26 @@ void TestSettingsStore::makeBasicRegExps_data()
     QTest::addColumn<QString>("hosts");
     QTest::addColumn<QString>("services");
     const QVariantMap none { { "UseHostDownStat", false }, { "UseHostUnreachStat", false },
-                             { "UseSrvCritStat", false },  { "UseSrvWarnStat", false },
-                             { "UseSrvUnknStat", false } };
+        { "UseSrvCritStat", false }, { "UseSrvWarnStat", false }, { "UseSrvUnknStat", false } };
     auto with = [&none](const QVariantMap &on) {
         QVariantMap map = none;
         for (auto it = on.cbegin(); it != on.cend(); ++it)
             map.insert(it.key(), it.value());
         return map;
     };
-    QTest::newRow("nothing") << none << "" << "";
+    QTest::newRow("nothing") << none << ""
+                             << "";
     QTest::newRow("all") << with({ { "UseHostDownStat", true }, { "UseHostUnreachStat", true },
-                                   { "UseSrvCritStat", true },  { "UseSrvWarnStat", true },
-                                   { "UseSrvUnknStat", true } })
+        { "UseSrvCritStat", true }, { "UseSrvWarnStat", true }, { "UseSrvUnknStat", true } })
                          << "statusHOSTDOWN|statusHOSTUNREACHABLE"
                          << "statusBGCRITICAL|statusBGWARNING|statusBGUNKNOWN";
     QTest::newRow("unreachable only, critical only")
-            << with({ { "UseHostUnreachStat", true }, { "UseSrvCritStat", true } }) << "statusHOSTUNREACHABLE"
-            << "statusBGCRITICAL";
+        << with({ { "UseHostUnreachStat", true }, { "UseSrvCritStat", true } }) << "statusHOSTUNREACHABLE"
+        << "statusBGCRITICAL";
     QTest::newRow("down only, warning and unknown")
-            << with({ { "UseHostDownStat", true }, { "UseSrvWarnStat", true }, { "UseSrvUnknStat", true } })
-            << "statusHOSTDOWN"
-            << "statusBGWARNING|statusBGUNKNOWN";
+        << with({ { "UseHostDownStat", true }, { "UseSrvWarnStat", true }, { "UseSrvUnknStat", true } })
+        << "statusHOSTDOWN"
+        << "statusBGWARNING|statusBGUNKNOWN";
 }
 
 void TestSettingsStore::makeBasicRegExps()
@@ -582,9 +585,9 @@ void TestSettingsStore::makeBasicRegExps()
     const ProfileSettings before = p;
     w->makeBasicRegExps(p);
     QCOMPARE(p.UserDefHostsRegExp,
-             QString(ServerSession::HostsRegExpTemplate).replace(QStringLiteral("status_list"), hosts));
+        QString(ServerSession::HostsRegExpTemplate).replace(QStringLiteral("status_list"), hosts));
     QCOMPARE(p.UserDefSrvcsRegExp,
-             QString(ServerSession::ServicesRegExpTemplate).replace(QStringLiteral("status_list"), services));
+        QString(ServerSession::ServicesRegExpTemplate).replace(QStringLiteral("status_list"), services));
     QCOMPARE(QList<int>({ p.HostStatRxPos, p.HostLinkRxPos, p.HostNameRxPos }), QList<int>({ 1, 2, 3 }));
     QCOMPARE(QList<int>({ p.SrvStatRxPos, p.SrvLinkRxPos, p.SrvNameRxPos }), QList<int>({ 1, 2, 3 }));
     for (const QString &field : profileFieldNames()) {
@@ -635,8 +638,10 @@ void TestSettingsStore::writtenKeys()
     QVERIFY(keys.contains(QStringLiteral("HTTPPort")));
     QVERIFY(!keys.contains(QStringLiteral("HTTPSPort")));
     QVERIFY(!keys.contains(QStringLiteral("IsValid")));
-    QCOMPARE(settings.value(QStringLiteral("UserDefNagiosExecDir")).toString(), ServerSession::DefaultExecDir);
-    QCOMPARE(settings.value(QStringLiteral("UserDefHostsRegExp")).toString(), ServerSession::DefaultHostsRegExp);
+    QCOMPARE(
+        settings.value(QStringLiteral("UserDefNagiosExecDir")).toString(), ServerSession::DefaultExecDir);
+    QCOMPARE(
+        settings.value(QStringLiteral("UserDefHostsRegExp")).toString(), ServerSession::DefaultHostsRegExp);
     QCOMPARE(settings.value(QStringLiteral("HostNameRxPos")).toString(), QStringLiteral("3"));
     settings.endArray();
     const QByteArray text = storeText();
@@ -671,7 +676,8 @@ void TestSettingsStore::saveAllProfiles()
     QCOMPARE(stored("NagiosServers/3/HTTPPort").toString(), QStringLiteral("81"));
     const QList<ProfileSettings> profiles = read();
     QCOMPARE(profiles.size(), 3);
-    QCOMPARE(profiles[0].ProfileName + profiles[1].ProfileName + profiles[2].ProfileName, QStringLiteral("abc"));
+    QCOMPARE(
+        profiles[0].ProfileName + profiles[1].ProfileName + profiles[2].ProfileName, QStringLiteral("abc"));
     QCOMPARE(profiles[1].ServerPort, QStringLiteral("444"));
     QCOMPARE(profiles[2].ServerPort, QStringLiteral("81"));
 }
@@ -726,7 +732,8 @@ void TestSettingsStore::saveOneProfile()
     const QString portKey = expected.UseHTTPS ? "NagiosServers/2/HTTPSPort" : "NagiosServers/2/HTTPPort";
     const QString otherKey = expected.UseHTTPS ? "NagiosServers/2/HTTPPort" : "NagiosServers/2/HTTPSPort";
     QCOMPARE(stored(portKey).toString(), expected.ServerPort);
-    QCOMPARE(stored(otherKey).toString(), expected.UseHTTPS ? QStringLiteral("8080") : QStringLiteral("8443"));
+    QCOMPARE(
+        stored(otherKey).toString(), expected.UseHTTPS ? QStringLiteral("8080") : QStringLiteral("8443"));
     QCOMPARE(w->sessions[1]->settings.ServerAddress, expected.ServerAddress);
     QCOMPARE(w->sessions[0]->settings.ServerAddress, first.ServerAddress);
 }
@@ -747,8 +754,9 @@ void TestSettingsStore::saveOneProfileUnknownName()
 
 void TestSettingsStore::saveCommonSettings()
 {
-    writeStore("[CommonSettings]\nAvoidOverlappingMessages=1\nDisableLocalization=true\nDisableAutoUpdate=true\n"
-               "NumMenuOnLMK=7\n");
+    writeStore(
+        "[CommonSettings]\nAvoidOverlappingMessages=1\nDisableLocalization=true\nDisableAutoUpdate=true\n"
+        "NumMenuOnLMK=7\n");
     read();
     QVERIFY(w->ui.rbHostsAndSrvcsOnLMK->isChecked());
     // The store says true; the member is told otherwise, so a write would show.
@@ -786,7 +794,8 @@ void TestSettingsStore::saveCommonSettings()
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    w->updater = new HttpUpdater(QStringLiteral("127.0.0.1"), port, QStringLiteral("/"), QStringLiteral("v.txt"));
+    w->updater
+        = new HttpUpdater(QStringLiteral("127.0.0.1"), port, QStringLiteral("/"), QStringLiteral("v.txt"));
     QSignalSpy finished(w->updater, &HttpUpdater::checkUpdateFinished);
     w->ui.actionCheckUpdates->setEnabled(true);
     w->ui.cbDisableAutoUpdate->setChecked(false);
@@ -808,25 +817,22 @@ void TestSettingsStore::convertOldLayout_data()
     QTest::addColumn<bool>("storedEnabled");
 
     QTest::newRow("lists joined by bars")
-            << QByteArray("[General]\nServerAddress=monitor\nHostsList=a|b||b\nServicesList=x\nLogin=u\n"
-                          "Password=legacy-pass\nDisableLocalization=false\nDisableAutoUpdate=true\n"
-                          "NumMenuOnLMK=2\n")
-            << QVariantMap { { "ProfileName", "Server <monitor>" },
-                             { "HostsList", QStringList { "a", "b" } },
-                             { "ServicesList", QStringList { "x" } },
-                             { "Login", "u" },
-                             { "IsValid", true },
-                             { "ProfileEnabled", true } }
-            << QStringList() << true;
+        << QByteArray("[General]\nServerAddress=monitor\nHostsList=a|b||b\nServicesList=x\nLogin=u\n"
+                      "Password=legacy-pass\nDisableLocalization=false\nDisableAutoUpdate=true\n"
+                      "NumMenuOnLMK=2\n")
+        << QVariantMap { { "ProfileName", "Server <monitor>" }, { "HostsList", QStringList { "a", "b" } },
+               { "ServicesList", QStringList { "x" } }, { "Login", "u" }, { "IsValid", true },
+               { "ProfileEnabled", true } }
+        << QStringList() << true;
     QTest::newRow("further list items dropped")
-            << QByteArray("[General]\nServerAddress=m\nHostsList=a|a|b, c\n")
-            << QVariantMap { { "HostsList", QStringList { "a", "b" } } } << QStringList() << true;
+        << QByteArray("[General]\nServerAddress=m\nHostsList=a|a|b, c\n")
+        << QVariantMap { { "HostsList", QStringList { "a", "b" } } } << QStringList() << true;
     QTest::newRow("invalid profile stored disabled")
-            << QByteArray("[General]\nServerAddress=monitor\nHTTPPort=70000\n")
-            << QVariantMap { { "IsValid", false }, { "ProfileEnabled", false } }
-            << QStringList { "Profile 'Server <monitor>': Invalid server port number Nagios: 70000",
-                             "Old configuration is found but is incorrect. Please reconfigure programm." }
-            << false;
+        << QByteArray("[General]\nServerAddress=monitor\nHTTPPort=70000\n")
+        << QVariantMap { { "IsValid", false }, { "ProfileEnabled", false } }
+        << QStringList { "Profile 'Server <monitor>': Invalid server port number Nagios: 70000",
+               "Old configuration is found but is incorrect. Please reconfigure programm." }
+        << false;
 }
 
 void TestSettingsStore::convertOldLayout()
@@ -887,7 +893,8 @@ void TestSettingsStore::passwordNeverStoredInClear()
 
 void TestSettingsStore::legacyPasswordRewrittenProtected()
 {
-    writeStore(entryIni("ProfileName=p\nServerAddress=m\nUseHTTPAuth=true\nLogin=u\nPassword=plain-legacy\n"));
+    writeStore(
+        entryIni("ProfileName=p\nServerAddress=m\nUseHTTPAuth=true\nLogin=u\nPassword=plain-legacy\n"));
     const QList<ProfileSettings> profiles = read();
     QVERIFY2(profiles.first().Password == QStringLiteral("plain-legacy"), "a plain value reads as it stands");
     QVERIFY(profiles.first().IsValid);
@@ -901,7 +908,8 @@ void TestSettingsStore::undecryptablePasswordReadsPlain_data()
 {
     QTest::addColumn<QString>("value");
     const QString otherKey = isolatedHome().filePath(QStringLiteral("other.key"));
-    QTest::newRow("made with another key") << PasswordProtector(otherKey).protect(QStringLiteral("elsewhere"));
+    QTest::newRow("made with another key")
+        << PasswordProtector(otherKey).protect(QStringLiteral("elsewhere"));
     QTest::newRow("corrupt") << QStringLiteral("wardlet-protected:1:bm90IGEgYm94");
 }
 
@@ -926,7 +934,7 @@ void TestSettingsStore::unreadableStoreIsKept()
 
     QCOMPARE(recorder->boxes.first().icon, QMessageBox::Warning);
     const QStringList copies = QDir(QFileInfo(storePath()).absolutePath())
-                                       .entryList({ QStringLiteral("Wardlet.conf.unreadable-*") }, QDir::Files);
+                                   .entryList({ QStringLiteral("Wardlet.conf.unreadable-*") }, QDir::Files);
     QCOMPARE(copies.size(), 1);
     const QString copy = QFileInfo(storePath()).absolutePath() + QLatin1Char('/') + copies.first();
     QVERIFY2(recorder->boxes.first().text.contains(copy), qPrintable(recorder->boxes.first().text));

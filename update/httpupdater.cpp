@@ -21,9 +21,14 @@ QString decodeReply(QByteArray data)
 } // namespace
 
 HttpUpdater::HttpUpdater(const QString &host, quint16 port, const QString &path, const QString &fileName,
-                         bool checkNow, bool useHttps, bool verifyCertificate)
-    : QObject(nullptr), useHttps(useHttps), verifyCertificate(verifyCertificate), host(host), port(port),
-      path(path), fileName(fileName)
+    bool checkNow, bool useHttps, bool verifyCertificate)
+    : QObject(nullptr)
+    , useHttps(useHttps)
+    , verifyCertificate(verifyCertificate)
+    , host(host)
+    , port(port)
+    , path(path)
+    , fileName(fileName)
 {
     if (checkNow)
         check();
@@ -95,7 +100,7 @@ bool HttpUpdater::parseVersionInfo(const QString &reply)
     for (int i = 1; i <= 4; ++i)
         packed |= rx.cap(i).toUInt() << (8 * (4 - i)); // 0 when it does not fit
     latestVersion = packed;
-    latestVersionString = QStringList({rx.cap(1), rx.cap(2), rx.cap(3), rx.cap(4)}).join(QLatin1Char('.'));
+    latestVersionString = QStringList({ rx.cap(1), rx.cap(2), rx.cap(3), rx.cap(4) }).join(QLatin1Char('.'));
     downloadUrl = rx.cap(5);
     return true;
 }
@@ -134,9 +139,9 @@ void HttpUpdater::startDownload(const QString &url)
     http->setVerifyPeer(verifyCertificate);
     connect(http, &HttpClient::done, this, &HttpUpdater::downloadFinished);
     http->setHost(address.host(), https ? HttpClient::ConnectionModeHttps : HttpClient::ConnectionModeHttp,
-                  quint16(address.port(0)));
-    QString target = address.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment
-                                      | QUrl::FullyEncoded);
+        quint16(address.port(0)));
+    QString target = address.toString(
+        QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment | QUrl::FullyEncoded);
     if (target.isEmpty())
         target = QStringLiteral("/");
     http->get(target, file);

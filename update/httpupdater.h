@@ -17,7 +17,7 @@ class HttpUpdater : public QObject
 
 public:
     HttpUpdater(const QString &host, quint16 port, const QString &path, const QString &fileName,
-                bool checkNow = false, bool useHttps = false, bool verifyCertificate = true);
+        bool checkNow = false, bool useHttps = false, bool verifyCertificate = true);
     ~HttpUpdater() override;
 
     // The update location's host, chosen when the program is configured

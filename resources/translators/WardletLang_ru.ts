@@ -105,6 +105,71 @@
     </message>
 </context>
 <context>
+    <name>ServerSession</name>
+    <message>
+        <source>HTTP error ocurred: connection is timed out.
+Monitoring for this profile is impossible.</source>
+        <translation>Ошибка HTTP: истекло время ожидания соединения.
+Мониторинг по этому профилю невозможен.</translation>
+    </message>
+    <message>
+        <source>HTTP error ocurred: server &apos;</source>
+        <translation>Ошибка HTTP: сервер &apos;</translation>
+    </message>
+    <message>
+        <source>&apos; return error </source>
+        <translation>&apos; вернул ошибку </translation>
+    </message>
+    <message>
+        <source>Monitoring for this profile is impossible.</source>
+        <translation>Мониторинг по этому профилю невозможен.</translation>
+    </message>
+    <message>
+        <source>During the execution of the query
+an error occurred:
+</source>
+        <translation>При выполнении запроса
+произошла ошибка:
+</translation>
+    </message>
+    <message>
+        <source>HTTP error ocurred: invalid password or username.
+Monitoring for this profile is impossible.</source>
+        <translation>Ошибка HTTP: неверный пароль или имя пользователя.
+Мониторинг по этому профилю невозможен.</translation>
+    </message>
+    <message>
+        <source>HTTP error ocurred: unidentified error.
+Monitoring for this profile is impossible.</source>
+        <translation>Ошибка HTTP: неопознанная ошибка.
+Мониторинг по этому профилю невозможен.</translation>
+    </message>
+    <message>
+        <source>Server certificate </source>
+        <translation>Сертификат сервера </translation>
+    </message>
+    <message>
+        <source> contains the following errors:
+</source>
+        <translation> содержит следующие ошибки:
+</translation>
+    </message>
+    <message>
+        <source>On the tab &quot;Misc&quot; in configuration window, you can allow SSL certificates which contain errors.
+</source>
+        <translation>На вкладке &quot;Misc&quot; окна настройки можно разрешить SSL-сертификаты, содержащие ошибки.
+</translation>
+    </message>
+    <message>
+        <source>Profile &apos;</source>
+        <translation>Профиль &apos;</translation>
+    </message>
+    <message>
+        <source>Connection with the server is established.</source>
+        <translation>Соединение с сервером установлено.</translation>
+    </message>
+</context>
+<context>
     <name>Wardlet</name>
     <message numerus="yes">
         <source>Incorrect regular expression(s) in the list of hosts: </source>

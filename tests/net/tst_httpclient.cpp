@@ -67,11 +67,11 @@ void TestHttpClient::runsQueueInOrder()
     QVERIFY(done.wait());
     QCOMPARE(done.count(), 1);
     QCOMPARE(done.first().first().toBool(), false);
-    QCOMPARE(reports.ids, QList<int>({user, host, first, second}));
-    QCOMPARE(reports.errors, QList<bool>({false, false, false, false}));
-    QCOMPARE(reports.bodies.mid(2), QList<QByteArray>({"first", "second"}));
-    QCOMPARE(reports.statuses.mid(2), QList<int>({200, 200}));
-    QCOMPARE(server.requests(), QStringList({"/a?x=1", "/b"}));
+    QCOMPARE(reports.ids, QList<int>({ user, host, first, second }));
+    QCOMPARE(reports.errors, QList<bool>({ false, false, false, false }));
+    QCOMPARE(reports.bodies.mid(2), QList<QByteArray>({ "first", "second" }));
+    QCOMPARE(reports.statuses.mid(2), QList<int>({ 200, 200 }));
+    QCOMPARE(server.requests(), QStringList({ "/a?x=1", "/b" }));
     QCOMPARE(client.error(), HttpClient::NoError);
     QCOMPARE(client.state(), HttpClient::Connected);
 
@@ -123,8 +123,8 @@ void TestHttpClient::failureDropsQueuedRequests_data()
     QTest::newRow("refused") << int(TestHttpServer::NoFault) << true << int(HttpClient::ConnectionRefused);
     QTest::newRow("closed without reply")
         << int(TestHttpServer::CloseWithoutReply) << false << int(HttpClient::UnexpectedClose);
-    QTest::newRow("closed mid reply") << int(TestHttpServer::CloseMidReply) << false
-                                      << int(HttpClient::UnexpectedClose);
+    QTest::newRow("closed mid reply")
+        << int(TestHttpServer::CloseMidReply) << false << int(HttpClient::UnexpectedClose);
     // Qt takes an answer without a status line for a closed connection.
     QTest::newRow("garbage") << int(TestHttpServer::Garbage) << false << int(HttpClient::UnexpectedClose);
 }
@@ -164,9 +164,12 @@ void TestHttpClient::answersOneChallengePerRequest_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("expectFailure");
-    QTest::newRow("right") << "nagiosadmin" << "s3cret" << false;
-    QTest::newRow("wrong password") << "nagiosadmin" << "guess" << true;
-    QTest::newRow("none") << "" << "" << true;
+    QTest::newRow("right") << "nagiosadmin"
+                           << "s3cret" << false;
+    QTest::newRow("wrong password") << "nagiosadmin"
+                                    << "guess" << true;
+    QTest::newRow("none") << ""
+                          << "" << true;
 }
 
 void TestHttpClient::answersOneChallengePerRequest()
@@ -324,7 +327,7 @@ void TestHttpClient::closeRunsInQueue()
     const int close = client.close();
     QVERIFY(close > get);
     QVERIFY(done.wait());
-    QCOMPARE(reports.ids.mid(1), QList<int>({get, close}));
+    QCOMPARE(reports.ids.mid(1), QList<int>({ get, close }));
     QCOMPARE(client.state(), HttpClient::Unconnected);
 }
 

@@ -3,13 +3,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QTimer>
 
 // Answers every modal message box that opens while it lives: records its icon,
-// title and text, then presses Ok (or closes it when it has no Ok). Tests
-// never leave a box blocking.
+// title and text, then presses Ok (or closes it when it has no Ok). Any other
+// modal dialog is rejected unrecorded. Tests never leave a box blocking.
 class BoxRecorder : public QObject
 {
 public:
@@ -41,9 +42,15 @@ public:
 private:
     void answer()
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
             return;
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            return;
+        }
         boxes.append({ box->icon(), box->windowTitle(), box->text(), box->textFormat() });
         if (QAbstractButton *ok = box->button(QMessageBox::Ok))
             ok->click();

@@ -21,14 +21,14 @@ inline QTemporaryDir &isolatedHome()
 }
 
 // QTEST_MAIN with the isolated home in place before the application starts.
-#define WARDLET_ISOLATED_TEST_MAIN(TestClass)                                                                         \
-    int main(int argc, char *argv[])                                                                                  \
-    {                                                                                                                 \
-        if (!isolatedHome().isValid())                                                                                \
-            return 1;                                                                                                 \
-        QApplication app(argc, argv);                                                                                 \
-        TestClass test;                                                                                               \
-        return QTest::qExec(&test, argc, argv);                                                                       \
+#define WARDLET_ISOLATED_TEST_MAIN(TestClass)                                                                \
+    int main(int argc, char *argv[])                                                                         \
+    {                                                                                                        \
+        if (!isolatedHome().isValid())                                                                       \
+            return 1;                                                                                        \
+        QApplication app(argc, argv);                                                                        \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
     }
 
 #endif // ISOLATEDHOME_H

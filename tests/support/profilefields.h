@@ -9,17 +9,22 @@
 
 // Reaches the fields of a profile record by name, so test tables can list
 // expected values and changes as maps.
-#define WARDLET_PROFILE_FIELDS(X)                                                                                     \
-    X(ProfileName) X(ProfileEnabled) X(ServerAddress) X(ServerPort) X(RequestPeriod) X(UseHTTPS) X(AutoClose)         \
-    X(AutoCloseTime) X(UseUserDefExecDir) X(UserDefNagiosExecDir) X(UseUserDefHostsRequest) X(UserDefHostsRequest)    \
-    X(UseUserDefSrvcsRequest) X(UserDefServicesRequest) X(UseHTTPAuth) X(Login) X(Password)                           \
-    X(AllExceptSpecifedHosts) X(OnlyListedHosts) X(HostsList) X(UseFilterRegExpHosts) X(AllExceptSpecifedSrvcs)        \
-    X(OnlyListedSrvcs) X(ServicesList) X(UseFilterRegExpSrvcs) X(UseBasicRegExpConfig) X(UseHostDownStat)             \
-    X(UseHostUnreachStat) X(UseSrvCritStat) X(UseSrvWarnStat) X(UseSrvUnknStat) X(UseUserDefHostsRegExp)              \
-    X(UserDefHostsRegExp) X(HostStatRxPos) X(HostLinkRxPos) X(HostNameRxPos) X(UseUserDefSrvcsRegExp)                 \
-    X(UserDefSrvcsRegExp) X(SrvStatRxPos) X(SrvLinkRxPos) X(SrvNameRxPos) X(EnableHostsMonitoring)                    \
-    X(ShowHostsMessages) X(EnableSrvcsMonitoring) X(ShowSrvcsMessages) X(PopupsStayOnTop) X(UseTrayMessages)          \
-    X(OpenUrlFromTray) X(DisableSounds) X(FlashesInTray) X(DenySSLCert) X(IsValid)
+// clang-format off
+#define WARDLET_PROFILE_FIELDS(X) \
+    X(ProfileName) X(ProfileEnabled) X(ServerAddress) X(ServerPort) \
+    X(RequestPeriod) X(UseHTTPS) X(AutoClose) X(AutoCloseTime) \
+    X(UseUserDefExecDir) X(UserDefNagiosExecDir) X(UseUserDefHostsRequest) X(UserDefHostsRequest) \
+    X(UseUserDefSrvcsRequest) X(UserDefServicesRequest) X(UseHTTPAuth) X(Login) \
+    X(Password) X(AllExceptSpecifedHosts) X(OnlyListedHosts) X(HostsList) \
+    X(UseFilterRegExpHosts) X(AllExceptSpecifedSrvcs) X(OnlyListedSrvcs) X(ServicesList) \
+    X(UseFilterRegExpSrvcs) X(UseBasicRegExpConfig) X(UseHostDownStat) X(UseHostUnreachStat) \
+    X(UseSrvCritStat) X(UseSrvWarnStat) X(UseSrvUnknStat) X(UseUserDefHostsRegExp) \
+    X(UserDefHostsRegExp) X(HostStatRxPos) X(HostLinkRxPos) X(HostNameRxPos) \
+    X(UseUserDefSrvcsRegExp) X(UserDefSrvcsRegExp) X(SrvStatRxPos) X(SrvLinkRxPos) \
+    X(SrvNameRxPos) X(EnableHostsMonitoring) X(ShowHostsMessages) X(EnableSrvcsMonitoring) \
+    X(ShowSrvcsMessages) X(PopupsStayOnTop) X(UseTrayMessages) X(OpenUrlFromTray) \
+    X(DisableSounds) X(FlashesInTray) X(DenySSLCert) X(IsValid)
+// clang-format on
 
 inline QStringList profileFieldNames()
 {
@@ -32,8 +37,8 @@ inline QStringList profileFieldNames()
 
 inline QVariant profileField(const ProfileSettings &p, const QString &name)
 {
-#define WARDLET_GET(f)                                                                                                \
-    if (name == QLatin1String(#f))                                                                                    \
+#define WARDLET_GET(f)                                                                                       \
+    if (name == QLatin1String(#f))                                                                           \
         return QVariant::fromValue(p.f);
     WARDLET_PROFILE_FIELDS(WARDLET_GET)
 #undef WARDLET_GET
@@ -42,8 +47,8 @@ inline QVariant profileField(const ProfileSettings &p, const QString &name)
 
 inline void setProfileField(ProfileSettings &p, const QString &name, const QVariant &value)
 {
-#define WARDLET_SET(f)                                                                                                \
-    if (name == QLatin1String(#f))                                                                                    \
+#define WARDLET_SET(f)                                                                                       \
+    if (name == QLatin1String(#f))                                                                           \
         p.f = value.value<decltype(p.f)>();
     WARDLET_PROFILE_FIELDS(WARDLET_SET)
 #undef WARDLET_SET

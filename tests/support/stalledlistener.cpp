@@ -4,7 +4,9 @@
 #include <QTcpSocket>
 
 StalledListener::StalledListener(QObject *parent)
-    : QObject(parent), server(new QTcpServer(this)), filler(new QTcpSocket(this))
+    : QObject(parent)
+    , server(new QTcpServer(this))
+    , filler(new QTcpSocket(this))
 {
 }
 

@@ -47,7 +47,10 @@ QByteArray headerValue(const QList<QByteArray> &lines, const QByteArray &name)
 
 } // namespace
 
-TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent) {}
+TestHttpServer::TestHttpServer(QObject *parent)
+    : QObject(parent)
+{
+}
 
 TestHttpServer::~TestHttpServer() = default;
 
@@ -61,7 +64,7 @@ QString TestHttpServer::keyFile()
     return QStringLiteral(WARDLET_TEST_DATA "/ssl/test-key.pem");
 }
 
-bool TestHttpServer::listen(Scheme scheme)
+bool TestHttpServer::listen(Scheme scheme, quint16 listenPort)
 {
     if (scheme == Https) {
         QFile certFile(certificateFile());
@@ -79,7 +82,7 @@ bool TestHttpServer::listen(Scheme scheme)
         server = new QTcpServer(this);
     }
     connect(server, &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::acceptConnections);
-    return server->listen(QHostAddress::LocalHost, 0);
+    return server->listen(QHostAddress::LocalHost, listenPort);
 }
 
 quint16 TestHttpServer::port() const
@@ -89,7 +92,7 @@ quint16 TestHttpServer::port() const
 
 void TestHttpServer::setPage(const QString &target, const QByteArray &body, int status)
 {
-    pages.insert(target, Page{body, status});
+    pages.insert(target, Page { body, status });
 }
 
 bool TestHttpServer::setPageFile(const QString &target, const QString &fileName, int status)
@@ -202,9 +205,9 @@ bool TestHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
         socket->disconnectFromHost();
         return false;
     case CloseMidReply: {
-        const QByteArray body = pages.value(target, Page{QByteArray(1000, 'x'), 200}).body;
+        const QByteArray body = pages.value(target, Page { QByteArray(1000, 'x'), 200 }).body;
         QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
-                           + QByteArray::number(body.size() + 1000) + "\r\n\r\n" + body.left(body.size() / 2);
+            + QByteArray::number(body.size() + 1000) + "\r\n\r\n" + body.left(body.size() / 2);
         socket->write(reply);
         buffers.remove(socket);
         socket->disconnectFromHost();
@@ -216,7 +219,7 @@ bool TestHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
         const QByteArray expected = "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
         if (authorization != expected) {
             writeResponse(socket, 401, "<html><body>Authorization required</body></html>", keepAlive,
-                          "WWW-Authenticate: Basic realm=\"Nagios Access\"\r\n");
+                "WWW-Authenticate: Basic realm=\"Nagios Access\"\r\n");
             return keepAlive;
         }
     }
@@ -228,8 +231,8 @@ bool TestHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
     return keepAlive;
 }
 
-void TestHttpServer::writeResponse(QTcpSocket *socket, int status, const QByteArray &body, bool keepAlive,
-                                   const QByteArray &extraHeaders)
+void TestHttpServer::writeResponse(
+    QTcpSocket *socket, int status, const QByteArray &body, bool keepAlive, const QByteArray &extraHeaders)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     head += "Content-Type: text/html; charset=UTF-8\r\n";

@@ -35,17 +35,18 @@ public:
 
     // How every following request is answered.
     enum Fault {
-        NoFault,           // serve the page
+        NoFault, // serve the page
         CloseWithoutReply, // read the request, close without a byte
-        CloseMidReply,     // headers and half the body, then close
-        Garbage,           // bytes that are no HTTP response, then close
-        NoReply            // read the request, never answer
+        CloseMidReply, // headers and half the body, then close
+        Garbage, // bytes that are no HTTP response, then close
+        NoReply // read the request, never answer
     };
 
     explicit TestHttpServer(QObject *parent = nullptr);
     ~TestHttpServer() override;
 
-    bool listen(Scheme scheme = Http);
+    // port 0: any free port.
+    bool listen(Scheme scheme = Http, quint16 port = 0);
     quint16 port() const;
 
     void setPage(const QString &target, const QByteArray &body, int status = 200);
@@ -55,7 +56,7 @@ public:
     void setFault(Fault fault);
 
     int requestCount() const;
-    QStringList requests() const;             // request targets in arrival order
+    QStringList requests() const; // request targets in arrival order
     QList<QByteArray> authorizations() const; // Authorization header of each request
 
     // A port on 127.0.0.1 where nothing listens (connections are refused).
@@ -74,7 +75,7 @@ private:
     void readRequests(QTcpSocket *socket);
     bool answer(QTcpSocket *socket, const QByteArray &head);
     void writeResponse(QTcpSocket *socket, int status, const QByteArray &body, bool keepAlive,
-                       const QByteArray &extraHeaders = QByteArray());
+        const QByteArray &extraHeaders = QByteArray());
 
     QTcpServer *server = nullptr;
     QHash<QString, Page> pages;

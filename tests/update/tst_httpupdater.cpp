@@ -64,33 +64,37 @@ void TestHttpUpdater::readsVersionFile_data()
     const QString url = QStringLiteral("http://example.invalid/wardlet-1.2.0.2.zip");
     QTest::newRow("newer") << QByteArray("1.2.0.2 http://example.invalid/wardlet-1.2.0.2.zip") << true
                            << "1.2.0.2" << OwnVersion + 1 << url;
-    QTest::newRow("two-digit build") << QByteArray("1.2.0.10 u") << true << "1.2.0.10" << OwnVersion + 9 << "u";
+    QTest::newRow("two-digit build") << QByteArray("1.2.0.10 u") << true << "1.2.0.10" << OwnVersion + 9
+                                     << "u";
     QTest::newRow("300 overlaps the first byte")
         << QByteArray("1.300.0.0 u") << true << "1.300.0.0" << ((1u << 24) | (300u << 16)) << "u";
-    QTest::newRow("same as 0.300.0.0") << QByteArray("0.300.0.0 u") << true << "0.300.0.0" << (300u << 16) << "u";
+    QTest::newRow("same as 0.300.0.0")
+        << QByteArray("0.300.0.0 u") << true << "0.300.0.0" << (300u << 16) << "u";
     QTest::newRow("leading white space and line breaks")
         << QByteArray(" \r\n\t1.2.0.2\thttp://a") << true << "1.2.0.2" << OwnVersion + 1 << "http://a";
-    QTest::newRow("trailing line break kept") << QByteArray("1.2.0.2 http://a\n") << true << "1.2.0.2"
-                                              << OwnVersion + 1 << "http://a\n";
+    QTest::newRow("trailing line break kept")
+        << QByteArray("1.2.0.2 http://a\n") << true << "1.2.0.2" << OwnVersion + 1 << "http://a\n";
     QTest::newRow("further lines kept") << QByteArray("1.2.0.2 http://a\r\nmore") << true << "1.2.0.2"
                                         << OwnVersion + 1 << "http://a\r\nmore";
-    QTest::newRow("CRLF only: LF is the address") << QByteArray("1.2.0.2\r\n") << true << "1.2.0.2"
-                                                  << OwnVersion + 1 << "\n";
-    QTest::newRow("leading zeros kept") << QByteArray("01.02.00.01 u") << true << "01.02.00.01" << OwnVersion
-                                        << "u";
+    QTest::newRow("CRLF only: LF is the address")
+        << QByteArray("1.2.0.2\r\n") << true << "1.2.0.2" << OwnVersion + 1 << "\n";
+    QTest::newRow("leading zeros kept")
+        << QByteArray("01.02.00.01 u") << true << "01.02.00.01" << OwnVersion << "u";
     QTest::newRow("number beyond 32 bits is 0")
         << QByteArray("4294967296.0.0.1 u") << true << "4294967296.0.0.1" << 1u << "u";
-    QTest::newRow("text ends at zero byte") << QByteArray("1.2.0.2 http://a\0tail", 21) << true << "1.2.0.2"
-                                            << OwnVersion + 1 << "http://a";
-    QTest::newRow("invalid UTF-8 in address")
-        << QByteArray("1.2.0.2 http://a/\xff\xfe") << true << "1.2.0.2" << OwnVersion + 1
-        << QString::fromUtf8("http://a/\xff\xfe");
+    QTest::newRow("text ends at zero byte")
+        << QByteArray("1.2.0.2 http://a\0tail", 21) << true << "1.2.0.2" << OwnVersion + 1 << "http://a";
+    QTest::newRow("invalid UTF-8 in address") << QByteArray("1.2.0.2 http://a/\xff\xfe") << true << "1.2.0.2"
+                                              << OwnVersion + 1 << QString::fromUtf8("http://a/\xff\xfe");
     QTest::newRow("three numbers") << QByteArray("1.2.0 http://a") << false << "" << 0u << "";
     QTest::newRow("one white space only") << QByteArray("1.2.0.2 ") << false << "" << 0u << "";
     QTest::newRow("text before version") << QByteArray("v1.2.0.2 http://a") << false << "" << 0u << "";
     QTest::newRow("empty") << QByteArray() << false << "" << 0u << "";
-    QTest::newRow("zero byte first") << QByteArray("\0" "1.2.0.2 http://a", 17) << false << "" << 0u << "";
-    QTest::newRow("html page") << QByteArray("<html><body>1.2.0.2 x</body></html>") << false << "" << 0u << "";
+    QTest::newRow("zero byte first") << QByteArray("\0"
+                                                   "1.2.0.2 http://a",
+        17) << false << "" << 0u << "";
+    QTest::newRow("html page") << QByteArray("<html><body>1.2.0.2 x</body></html>") << false << "" << 0u
+                               << "";
 }
 
 void TestHttpUpdater::readsVersionFile()
@@ -106,7 +110,7 @@ void TestHttpUpdater::readsVersionFile()
     server.setPage(VersionTarget, body);
     HttpUpdater updater("127.0.0.1", server.port(), VersionPath, VersionFile);
     QVERIFY(runCheck(updater));
-    QCOMPARE(server.requests(), QStringList({VersionTarget}));
+    QCOMPARE(server.requests(), QStringList({ VersionTarget }));
     QCOMPARE(updater.error, !parsed);
     if (parsed) {
         QCOMPARE(updater.latestVersionString, versionString);
@@ -126,7 +130,8 @@ void TestHttpUpdater::reportsFailures_data()
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("errorText"); // empty: the client's own text
 
-    const QString code = QStringLiteral("Can't get information about updates location. Server return HTTP code: ");
+    const QString code
+        = QStringLiteral("Can't get information about updates location. Server return HTTP code: ");
     QTest::newRow("404") << 404 << int(TestHttpServer::NoFault) << false << code + "404";
     QTest::newRow("500") << 500 << int(TestHttpServer::NoFault) << false << code + "500";
     QTest::newRow("refused") << 200 << int(TestHttpServer::NoFault) << true << QString();
@@ -145,8 +150,8 @@ void TestHttpUpdater::reportsFailures()
     QVERIFY(server.listen());
     server.setPage(VersionTarget, "1.2.0.2 http://a", status);
     server.setFault(TestHttpServer::Fault(fault));
-    HttpUpdater updater("127.0.0.1", refused ? TestHttpServer::closedPort() : server.port(), VersionPath,
-                        VersionFile);
+    HttpUpdater updater(
+        "127.0.0.1", refused ? TestHttpServer::closedPort() : server.port(), VersionPath, VersionFile);
     QVERIFY(runCheck(updater));
     QVERIFY(updater.error);
     if (errorText.isEmpty())
@@ -276,7 +281,7 @@ void TestHttpUpdater::downloadsIntoLocalFile()
     updater.downloadUpdate(QStringLiteral("http://127.0.0.1:%1/files/wardlet.zip?v=2").arg(server.port()));
     QVERIFY(finished.wait());
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(server.requests(), QStringList({"/files/wardlet.zip?v=2"}));
+    QCOMPARE(server.requests(), QStringList({ "/files/wardlet.zip?v=2" }));
     QFile file(updater.localFileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), payload); // whatever the server sent

@@ -1,0 +1,32 @@
+#include "about.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+About::About(QWidget *parent)
+    : QWidget(parent,
+        Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+{
+    ui.setupUi(this);
+
+    // Centred on its screen; the screen's own offset is deliberately ignored.
+    if (const QScreen *s = screen()) {
+        const QRect area = s->geometry();
+        move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
+    }
+
+    // The translated texts carry placeholders, so links and names live in
+    // AboutInfo only and never in a translation.
+    ui.lbAbout->setText(ui.lbAbout->text().arg(AboutInfo::NagiosWebSite));
+    ui.lbAutor->setText(ui.lbAutor->text().arg(AboutInfo::Author));
+    ui.lbHomePage->setText(
+        ui.lbHomePage->text().arg(AboutInfo::ProductWebPage, AboutInfo::ProductWebPageText));
+    ui.lbVersion->setText(ui.lbVersion->text() + AboutInfo::Version);
+    ui.lbDate->setText(ui.lbDate->text() + AboutInfo::ReleaseDate);
+}
+
+void About::closeEvent(QCloseEvent *event)
+{
+    deleteLater();
+    event->accept();
+}

@@ -1,0 +1,30 @@
+// Data directory, translators, sounds and the About window.
+#include "wardlet.h"
+
+#include "about.h"
+#include "datadirectory.h"
+
+#include <QLocale>
+
+void Wardlet::initDataDirectory()
+{
+    dataDir = DataDirectory::prepare(DataDirectory::defaultPath());
+    if (DataDirectory::useUtf8Codec())
+        loadTranslations(!disableLocalization);
+    DataDirectory::copyMissingSounds(dataDir);
+}
+
+void Wardlet::loadTranslations(bool enable)
+{
+    DataDirectory::applyTranslators(enable, appTranslator, qtTranslator, dataDir, QLocale::system().name());
+}
+
+void Wardlet::playSound(const QString &fileName)
+{
+    soundPlayer.play(dataDir.path() + QLatin1Char('/') + fileName);
+}
+
+void Wardlet::showAbout()
+{
+    (new About)->show();
+}

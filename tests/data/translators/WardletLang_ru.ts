@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en">
+<context>
+    <name>WardletClass</name>
+    <message>
+        <source>Disable sounds</source>
+        <translation>Без звука (каталог)</translation>
+    </message>
+</context>
+</TS>

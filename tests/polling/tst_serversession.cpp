@@ -1,0 +1,700 @@
+#include "httpclient.h"
+#include "serversession.h"
+#include "stalledlistener.h"
+#include "testhttpserver.h"
+#include "testprofile.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QSslError>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString Established = QStringLiteral("Connection with the server is established.");
+const QString AuthText = QStringLiteral(
+    "HTTP error ocurred: invalid password or username.\nMonitoring for this profile is impossible.");
+const QString TimeoutText = QStringLiteral(
+    "HTTP error ocurred: connection is timed out.\nMonitoring for this profile is impossible.");
+const QString QueryErrorStart = QStringLiteral("During the execution of the query\nan error occurred:\n'");
+const QString MiscSentence = QStringLiteral(
+    "On the tab \"Misc\" in configuration window, you can allow SSL certificates which contain errors.\n");
+
+QString hostsTarget()
+{
+    return ServerSession::DefaultExecDir + ServerSession::DefaultHostsRequest;
+}
+
+QString servicesTarget()
+{
+    return ServerSession::DefaultExecDir + ServerSession::DefaultServicesRequest;
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(WARDLET_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// Serves the saved status pages: three hosts down and some problem services.
+void servePages(TestHttpServer &server)
+{
+    server.setPage(hostsTarget(), fixture("hosts-down.html"));
+    server.setPage(servicesTarget(), fixture("services-problems.html"));
+}
+
+QString statusText(int status)
+{
+    return QStringLiteral("HTTP error ocurred: server '127.0.0.1' return error %1\n"
+                          "Monitoring for this profile is impossible.")
+        .arg(status);
+}
+
+// What a session told the main widget.
+struct Messages
+{
+    QStringList texts;
+    QList<ServerSession::InfoMessageType> kinds;
+
+    explicit Messages(ServerSession &session)
+    {
+        QObject::connect(&session, &ServerSession::sendInformation, &session,
+            [this](const QString &text, ServerSession::InfoMessageType kind) {
+                texts.append(text);
+                kinds.append(kind);
+            });
+    }
+};
+
+// Runs the event loop until the session's client has worked off its queue.
+bool settle(ServerSession &session)
+{
+    return QTest::qWaitFor([&] { return session.http && !session.http->hasPendingRequests(); }, 20000);
+}
+
+// One tick of the poll timer, driven by the test.
+bool poll(ServerSession &session)
+{
+    QMetaObject::invokeMethod(&session, "processTimer");
+    return settle(session);
+}
+
+NagiosObjectInfo record(int type, const QString &name)
+{
+    return NagiosObjectInfo { type, NagiosObjectInfo::ProblemState, name, QString(), QString(), QString() };
+}
+
+} // namespace
+
+class TestServerSession : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void lifecycle();
+    void goodPagesAndEstablishedMessage();
+    void failures_data();
+    void failures();
+    void goodRepliesDoNotRestoreAllowance();
+    void connectTimeoutIsSummedOverPolls_data();
+    void connectTimeoutIsSummedOverPolls();
+    void credentials_data();
+    void credentials();
+    void authFailureReportedOnceWhileOpen();
+    void certificate_data();
+    void certificate();
+    void staleRepliesIgnored();
+    void setSettingsKeepsOrDropsProblems_data();
+    void setSettingsKeepsOrDropsProblems();
+    void setSettingsLeavesErrorState();
+    void twoActiveSessions();
+    void badBodies_data();
+    void badBodies();
+};
+
+void TestServerSession::init()
+{
+    QCOMPARE(ServerSession::activeSessions, 0);
+    QCOMPARE(ServerSession::erroneousSessions, 0);
+}
+
+void TestServerSession::cleanup()
+{
+    // Let deleted clients go before the next case.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestServerSession::lifecycle()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    ProfileSettings profile = testProfile(server.port());
+
+    ServerSession notNow(profile, false);
+    QCOMPARE(ServerSession::activeSessions, 0);
+    QVERIFY(!notNow.active);
+    QVERIFY(!notNow.http);
+
+    profile.ProfileEnabled = false;
+    ServerSession disabled(profile, true);
+    QCOMPARE(ServerSession::activeSessions, 0);
+
+    profile.ProfileEnabled = true;
+    profile.IsValid = false;
+    ServerSession invalid(profile, true);
+    invalid.start();
+    QCOMPARE(ServerSession::activeSessions, 0);
+    QVERIFY(!invalid.active);
+
+    notNow.start();
+    QCOMPARE(ServerSession::activeSessions, 1);
+    QVERIFY(notNow.active && notNow.timer.isActive());
+    QCOMPARE(notNow.timer.interval(), 30000);
+    HttpClient *client = notNow.http;
+    QVERIFY(client);
+    const int hostsId = notNow.hostsRequestId;
+    QVERIFY(hostsId > 0 && notNow.servicesRequestId > hostsId); // polled at once
+
+    notNow.start(); // running: nothing changes
+    QCOMPARE(ServerSession::activeSessions, 1);
+    QCOMPARE(notNow.http, client);
+    QCOMPARE(notNow.hostsRequestId, hostsId);
+
+    notNow.stop();
+    QCOMPARE(ServerSession::activeSessions, 0);
+    QVERIFY(!notNow.http && !notNow.timer.isActive() && !notNow.active);
+    notNow.stop();
+    QCOMPARE(ServerSession::activeSessions, 0);
+
+    notNow.restart();
+    QCOMPARE(ServerSession::activeSessions, 1);
+    QVERIFY(notNow.http);
+    QVERIFY(settle(notNow));
+    QCOMPARE(server.requests().mid(0, 2), QStringList({ hostsTarget(), servicesTarget() }));
+}
+
+void TestServerSession::goodPagesAndEstablishedMessage()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    ServerSession session(testProfile(server.port()), true);
+    session.timer.stop();
+    Messages messages(session);
+    QSignalSpy changes(&session, &ServerSession::newDataAvailable);
+
+    QVERIFY(settle(session));
+    QCOMPARE(messages.texts, QStringList({ Established }));
+    QCOMPARE(messages.kinds.first(), ServerSession::InfoMessage);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(session.downHostsCount(), 3);
+    QVERIFY(session.problemServicesCount() > 0);
+    QVERIFY(!session.inErrorState);
+    QCOMPARE(session.hostsPage, QString::fromUtf8(fixture("hosts-down.html")));
+
+    QVERIFY(poll(session));
+    QCOMPARE(messages.texts.size(), 1); // once per start
+    QCOMPARE(changes.count(), 2); // nothing changed
+    QCOMPARE(
+        server.requests(), QStringList({ hostsTarget(), servicesTarget(), hostsTarget(), servicesTarget() }));
+
+    session.restart();
+    QVERIFY(settle(session));
+    QCOMPARE(messages.texts, QStringList({ Established, Established }));
+}
+
+void TestServerSession::failures_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("text"); // ends with "'" when only its start is fixed
+    // A failed request drops the rest of its poll; an error status does not, so
+    // both pages of the poll count.
+    QTest::addColumn<int>("pollOfReport");
+
+    QTest::newRow("404") << 404 << int(TestHttpServer::NoFault) << false << statusText(404) << 2;
+    QTest::newRow("500") << 500 << int(TestHttpServer::NoFault) << false << statusText(500) << 2;
+    QTest::newRow("refused") << 200 << int(TestHttpServer::NoFault) << true << QueryErrorStart << 4;
+    QTest::newRow("closed without reply")
+        << 200 << int(TestHttpServer::CloseWithoutReply) << false << QueryErrorStart << 4;
+    QTest::newRow("closed mid reply")
+        << 200 << int(TestHttpServer::CloseMidReply) << false << QueryErrorStart << 4;
+    QTest::newRow("garbage") << 200 << int(TestHttpServer::Garbage) << false << QueryErrorStart << 4;
+}
+
+// Three silent failures, one report per outage, and the way back.
+void TestServerSession::failures()
+{
+    QFETCH(int, status);
+    QFETCH(int, fault);
+    QFETCH(bool, refused);
+    QFETCH(QString, text);
+    QFETCH(int, pollOfReport);
+
+    const quint16 refusedPort = TestHttpServer::closedPort();
+    auto server = std::make_unique<TestHttpServer>();
+    if (!refused) {
+        QVERIFY(server->listen());
+        server->setPage(hostsTarget(), fixture("hosts-down.html"), status);
+        server->setPage(servicesTarget(), fixture("services-problems.html"), status);
+        server->setFault(TestHttpServer::Fault(fault));
+    }
+    const quint16 port = refused ? refusedPort : server->port();
+
+    ServerSession session(testProfile(port), true);
+    session.timer.stop();
+    Messages messages(session);
+    session.objects.append(record(NagiosObjectInfo::HostObject, "kept until reported"));
+
+    QVERIFY(settle(session));
+    for (int i = 2; i < pollOfReport; ++i)
+        QVERIFY(poll(session));
+    QCOMPARE(session.errorCount, pollOfReport == 4 ? 3 : 2);
+    QVERIFY(messages.texts.isEmpty());
+    QVERIFY(!session.inErrorState);
+    QCOMPARE(session.objects.size(), 1);
+
+    QVERIFY(poll(session));
+    QCOMPARE(session.errorCount, 3);
+    QCOMPARE(messages.texts.size(), 1);
+    QCOMPARE(messages.kinds.first(), ServerSession::ErrorMessage);
+    if (text.endsWith(QLatin1Char('\''))) {
+        QVERIFY2(messages.texts.first().startsWith(text), qPrintable(messages.texts.first()));
+        QVERIFY(messages.texts.first().endsWith(QLatin1Char('\'')));
+        QVERIFY(messages.texts.first().size() > text.size() + 1); // the client's own text
+    } else {
+        QCOMPARE(messages.texts.first(), text);
+    }
+    QVERIFY(session.inErrorState);
+    QCOMPARE(ServerSession::erroneousSessions, 1);
+    QVERIFY(session.objects.isEmpty());
+    QVERIFY(session.timer.interval() == 30000);
+
+    QVERIFY(poll(session));
+    QVERIFY(poll(session));
+    QCOMPARE(messages.texts.size(), 1); // reported once per outage
+    QCOMPARE(ServerSession::erroneousSessions, 1);
+
+    // The server recovers.
+    if (refused) {
+        server = std::make_unique<TestHttpServer>();
+        QVERIFY(server->listen(TestHttpServer::Http, refusedPort));
+    }
+    server->setFault(TestHttpServer::NoFault);
+    servePages(*server);
+    QVERIFY(poll(session));
+    QCOMPARE(messages.texts.size(), 2);
+    QCOMPARE(messages.texts.last(), Established);
+    QCOMPARE(messages.kinds.last(), ServerSession::InfoMessage);
+    QVERIFY(!session.inErrorState);
+    QCOMPARE(ServerSession::erroneousSessions, 0);
+    QCOMPARE(session.errorCount, 0);
+    QCOMPARE(session.downHostsCount(), 3);
+}
+
+void TestServerSession::goodRepliesDoNotRestoreAllowance()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    ServerSession session(testProfile(server.port()), true);
+    session.timer.stop();
+    Messages messages(session);
+    QVERIFY(settle(session));
+    QCOMPARE(messages.texts, QStringList({ Established }));
+
+    server.setFault(TestHttpServer::CloseWithoutReply);
+    QVERIFY(poll(session));
+    QVERIFY(poll(session));
+    QCOMPARE(session.errorCount, 2);
+    server.setFault(TestHttpServer::NoFault);
+    QVERIFY(poll(session));
+    QCOMPARE(session.errorCount, 2);
+    server.setFault(TestHttpServer::CloseWithoutReply);
+    QVERIFY(poll(session)); // third: still silent
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(poll(session));
+    QCOMPARE(messages.texts.size(), 2);
+    QCOMPARE(messages.kinds.last(), ServerSession::ErrorMessage);
+}
+
+void TestServerSession::connectTimeoutIsSummedOverPolls_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("pollsPerTimeout");
+    QTest::newRow("10 s") << 10 << 3;
+    QTest::newRow("15 s") << 15 << 2;
+    QTest::newRow("29 s") << 29 << 2;
+    QTest::newRow("30 s") << 30 << 1;
+    QTest::newRow("45 s") << 45 << 1;
+}
+
+void TestServerSession::connectTimeoutIsSummedOverPolls()
+{
+    QFETCH(int, period);
+    QFETCH(int, pollsPerTimeout);
+    StalledListener listener;
+    QVERIFY(listener.listen());
+    ProfileSettings profile = testProfile(listener.port());
+    profile.RequestPeriod = period;
+
+    ServerSession session(profile, true);
+    session.timer.stop();
+    Messages messages(session);
+    QTRY_COMPARE(session.http->state(), HttpClient::Connecting);
+    const int hostsId = session.hostsRequestId;
+
+    // Time-outs 1 to 3 pass silently; the fourth is reported.
+    for (int timeout = 1; timeout <= 4; ++timeout) {
+        for (int i = 1; i < pollsPerTimeout; ++i) {
+            QMetaObject::invokeMethod(&session, "processTimer");
+            QCOMPARE(session.connectWaitSeconds, i * period);
+            QCOMPARE(session.errorCount, timeout - 1);
+        }
+        QMetaObject::invokeMethod(&session, "processTimer");
+        QCOMPARE(session.connectWaitSeconds, 0);
+        QCOMPARE(session.errorCount, qMin(timeout, 3));
+        QCOMPARE(messages.texts.size(), timeout == 4 ? 1 : 0);
+    }
+    QCOMPARE(messages.texts.first(), TimeoutText);
+    QCOMPARE(messages.kinds.first(), ServerSession::ErrorMessage);
+    QVERIFY(session.inErrorState);
+    // No request was sent meanwhile, and the attempt is still running.
+    QCOMPARE(session.hostsRequestId, hostsId);
+    QCOMPARE(session.http->state(), HttpClient::Connecting);
+}
+
+void TestServerSession::credentials_data()
+{
+    QTest::addColumn<bool>("useAuth");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("right") << true << "s3cret" << true;
+    QTest::newRow("wrong") << true << "guess" << false;
+    QTest::newRow("none") << false << "" << false;
+}
+
+void TestServerSession::credentials()
+{
+    QFETCH(bool, useAuth);
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    server.setCredentials("nagiosadmin", "s3cret");
+    ProfileSettings profile = testProfile(server.port());
+    profile.UseHTTPAuth = useAuth;
+    profile.Login = QStringLiteral("nagiosadmin");
+    profile.Password = password;
+
+    ServerSession session(profile, true);
+    Messages messages(session);
+    QVERIFY(settle(session));
+    if (accepted) {
+        QCOMPARE(messages.texts, QStringList({ Established }));
+        QVERIFY(session.timer.isActive());
+        return;
+    }
+    // Critical at once, even as the first failure after the start.
+    QCOMPARE(messages.texts, QStringList({ AuthText }));
+    QCOMPARE(messages.kinds.first(), ServerSession::CriticalErrorMessage);
+    QVERIFY(!session.timer.isActive());
+    QVERIFY(session.inErrorState);
+    QVERIFY(session.active);
+    QCOMPARE(ServerSession::activeSessions, 1);
+    QVERIFY(!session.authErrorGuard);
+
+    // Resumed: the timer runs again, the next poll is one period away.
+    const int hostsId = session.hostsRequestId;
+    session.start();
+    QVERIFY(session.timer.isActive());
+    QCOMPARE(session.hostsRequestId, hostsId);
+}
+
+void TestServerSession::authFailureReportedOnceWhileOpen()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    server.setCredentials("nagiosadmin", "s3cret");
+    ProfileSettings profile = testProfile(server.port());
+    profile.UseHTTPAuth = true;
+    profile.Login = QStringLiteral("nagiosadmin");
+    profile.Password = QStringLiteral("wrong");
+
+    ServerSession session(profile, false);
+    int reports = 0;
+    int pollsWhileOpen = 0;
+    // The main widget's box runs a nested event loop while the report is open;
+    // a poll that fails the same way meanwhile must not report again.
+    connect(&session, &ServerSession::sendInformation, this, [&] {
+        ++reports;
+        if (reports > 1)
+            return;
+        QVERIFY(session.authErrorGuard);
+        QVERIFY(!session.http->hasPendingRequests()); // aborted before the report
+        const int before = server.requestCount();
+        QMetaObject::invokeMethod(&session, "processTimer");
+        QVERIFY(settle(session));
+        if (server.requestCount() > before)
+            ++pollsWhileOpen;
+    });
+    session.start();
+    QVERIFY(QTest::qWaitFor([&] { return reports > 0 && !session.authErrorGuard; }, 20000));
+    QCOMPARE(pollsWhileOpen, 1);
+    QCOMPARE(reports, 1);
+}
+
+void TestServerSession::certificate_data()
+{
+    QTest::addColumn<bool>("denyFaultyCertificate");
+    QTest::newRow("DenySSLCert on") << true;
+    QTest::newRow("DenySSLCert off") << false;
+}
+
+void TestServerSession::certificate()
+{
+    QFETCH(bool, denyFaultyCertificate);
+    TestHttpServer server;
+    QVERIFY(server.listen(TestHttpServer::Https));
+    servePages(server);
+    ProfileSettings profile = testProfile(server.port(), true);
+    profile.DenySSLCert = denyFaultyCertificate;
+
+    ServerSession session(profile, true);
+    Messages messages(session);
+    QVERIFY(QTest::qWaitFor([&] { return !messages.texts.isEmpty(); }, 20000));
+    QVERIFY(settle(session));
+    QCOMPARE(messages.texts.size(), 1);
+    if (!denyFaultyCertificate) {
+        QCOMPARE(messages.texts.first(), Established);
+        QCOMPARE(session.downHostsCount(), 3);
+        return;
+    }
+
+    const QString text = messages.texts.first();
+    QCOMPARE(messages.kinds.first(), ServerSession::CriticalErrorMessage);
+    const QString head = QStringLiteral("Server certificate 127.0.0.1:%1 contains the following errors:\n")
+                             .arg(server.port());
+    QVERIFY2(text.startsWith(head), qPrintable(text));
+    QVERIFY(text.endsWith(MiscSentence));
+    const QStringList lines = text.mid(head.size(), text.size() - head.size() - MiscSentence.size())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QString selfSigned = QSslError(QSslError::SelfSignedCertificate).errorString();
+    const QString mismatch = QSslError(QSslError::HostNameMismatch).errorString();
+    QVERIFY(lines.at(0).startsWith("1) ") && lines.at(1).startsWith("2) "));
+    QCOMPARE(
+        QSet<QString>({ lines.at(0).mid(3), lines.at(1).mid(3) }), QSet<QString>({ selfSigned, mismatch }));
+    QVERIFY(!session.timer.isActive());
+    QCOMPARE(session.downHostsCount(), 0);
+    QVERIFY(!server.requests().contains(hostsTarget())); // nothing went over the unchecked connection
+}
+
+void TestServerSession::staleRepliesIgnored()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    ServerSession session(testProfile(server.port()), true);
+    session.timer.stop();
+    Messages messages(session);
+    QVERIFY(settle(session));
+    const QString hostsPage = session.hostsPage;
+    const QString servicesPage = session.servicesPage;
+    const int objects = session.objects.size();
+
+    const int stale = session.hostsRequestId - 1; // the host step of the poll
+    for (bool error : { true, false }) {
+        QMetaObject::invokeMethod(&session, "processHttpFinished", Q_ARG(int, stale), Q_ARG(bool, error));
+        QMetaObject::invokeMethod(&session, "processHttpFinished", Q_ARG(int, 9999), Q_ARG(bool, error));
+    }
+    // A reply of a kind whose monitoring was switched off meanwhile.
+    session.settings.EnableHostsMonitoring = false;
+    QMetaObject::invokeMethod(
+        &session, "processHttpFinished", Q_ARG(int, session.hostsRequestId), Q_ARG(bool, true));
+    QCOMPARE(session.hostsPage, hostsPage);
+    QCOMPARE(session.servicesPage, servicesPage);
+    QCOMPARE(session.errorCount, 0);
+    QCOMPARE(session.objects.size(), objects);
+    QCOMPARE(messages.texts.size(), 1);
+}
+
+void TestServerSession::setSettingsKeepsOrDropsProblems_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("keepHost");
+    QTest::addColumn<bool>("keepService");
+    QTest::addColumn<bool>("startsAgain");
+    QTest::newRow("period only") << "period" << true << true << true;
+    QTest::newRow("filters only") << "filters" << true << true << true;
+    QTest::newRow("port 80 to 080") << "port" << false << false << true;
+    QTest::newRow("address") << "address" << false << false << true;
+    QTest::newRow("CGI directory") << "cgi" << false << false << true;
+    QTest::newRow("disabled") << "disabled" << false << false << false;
+    QTest::newRow("host monitoring off") << "no hosts" << false << true << true;
+    QTest::newRow("service monitoring off") << "no services" << true << false << true;
+}
+
+void TestServerSession::setSettingsKeepsOrDropsProblems()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, keepHost);
+    QFETCH(bool, keepService);
+    QFETCH(bool, startsAgain);
+
+    // Replies are never awaited here: the case looks at the state right after the call.
+    StalledListener listener;
+    QVERIFY(listener.listen());
+    ProfileSettings profile = testProfile(listener.port());
+    profile.ServerPort = QStringLiteral("80");
+    ServerSession session(profile, false);
+    session.objects = { record(NagiosObjectInfo::HostObject, "web1"),
+        record(NagiosObjectInfo::ServiceObject, "HTTP:web1") };
+
+    ProfileSettings next = profile;
+    if (change == "period")
+        next.RequestPeriod = 60;
+    else if (change == "filters")
+        next.HostsList = QStringList({ "web1" });
+    else if (change == "port")
+        next.ServerPort = QStringLiteral("080");
+    else if (change == "address")
+        next.ServerAddress = QStringLiteral("127.0.0.2");
+    else if (change == "cgi")
+        next.UserDefNagiosExecDir = QStringLiteral("/cgi-bin/nagios3/");
+    else if (change == "disabled")
+        next.ProfileEnabled = false;
+    else if (change == "no hosts")
+        next.EnableHostsMonitoring = false;
+    else if (change == "no services")
+        next.EnableSrvcsMonitoring = false;
+
+    session.setSettings(next);
+    QCOMPARE(session.downHostsCount(), keepHost ? 1 : 0);
+    QCOMPARE(session.problemServicesCount(), keepService ? 1 : 0);
+    QCOMPARE(session.active, startsAgain);
+    QCOMPARE(ServerSession::activeSessions, startsAgain ? 1 : 0);
+    QCOMPARE(session.settings.ServerPort, next.ServerPort);
+    if (startsAgain) {
+        // The first poll is immediate, and asks only for the enabled kinds.
+        QCOMPARE(session.hostsRequestId > 0, next.EnableHostsMonitoring);
+        QCOMPARE(session.servicesRequestId > 0, next.EnableSrvcsMonitoring);
+        QCOMPARE(session.timer.interval(), next.RequestPeriod * 1000);
+    }
+}
+
+void TestServerSession::setSettingsLeavesErrorState()
+{
+    const quint16 port = TestHttpServer::closedPort();
+    ServerSession session(testProfile(port), true);
+    session.timer.stop();
+    Messages messages(session);
+    QVERIFY(settle(session));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(poll(session));
+    QVERIFY(session.inErrorState);
+    QCOMPARE(ServerSession::erroneousSessions, 1);
+    QCOMPARE(messages.texts.size(), 1);
+
+    TestHttpServer server;
+    QVERIFY(server.listen(TestHttpServer::Http, port));
+    servePages(server);
+    session.setSettings(session.settings);
+    QVERIFY(!session.inErrorState);
+    QCOMPARE(ServerSession::erroneousSessions, 0);
+    QVERIFY(session.connectionOk);
+    QCOMPARE(session.errorCount, 3); // the allowance is not given back
+    QVERIFY(settle(session));
+    QCOMPARE(messages.texts.last(), Established);
+    QCOMPARE(session.downHostsCount(), 3);
+}
+
+void TestServerSession::twoActiveSessions()
+{
+    TestHttpServer good;
+    QVERIFY(good.listen());
+    servePages(good);
+    ProfileSettings first = testProfile(good.port());
+    first.ProfileName = QStringLiteral("Alpha");
+    ProfileSettings second = testProfile(TestHttpServer::closedPort());
+    second.ProfileName = QStringLiteral("Beta");
+
+    ServerSession alpha(first, true);
+    auto beta = std::make_unique<ServerSession>(second, true);
+    alpha.timer.stop();
+    beta->timer.stop();
+    QCOMPARE(ServerSession::activeSessions, 2);
+    Messages alphaMessages(alpha);
+    Messages betaMessages(*beta);
+    QVERIFY(settle(alpha));
+    QVERIFY(settle(*beta));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(poll(*beta));
+
+    QCOMPARE(alphaMessages.texts, QStringList({ "Profile 'Alpha'\n" + Established }));
+    QCOMPARE(betaMessages.texts.size(), 1);
+    QVERIFY(betaMessages.texts.first().startsWith("Profile 'Beta'\n" + QueryErrorStart));
+    QCOMPARE(ServerSession::erroneousSessions, 1);
+
+    // Deleting the session in the error state takes it out of both counts.
+    beta.reset();
+    QCOMPARE(ServerSession::erroneousSessions, 0);
+    QCOMPARE(ServerSession::activeSessions, 1);
+
+    alpha.restart();
+    QVERIFY(settle(alpha));
+    QCOMPARE(alphaMessages.texts.last(), Established); // alone again: no prefix
+}
+
+void TestServerSession::badBodies_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("downHosts");
+    QTest::addColumn<int>("established"); // an empty page leaves the first pass open
+
+    const QByteArray page = fixture("hosts-down.html");
+    const QByteArray line = "<td align=left valign=center class='statusHOSTDOWN'>"
+                            "<a href='extinfo.cgi?type=1&host=late' title='x'>late</a>&nbsp;</td>\n";
+    QTest::newRow("zero byte ends the page") << (page + QByteArray(1, '\0') + line) << 3 << 1;
+    QTest::newRow("zero byte first") << (QByteArray(1, '\0') + page) << 0 << 2;
+    QTest::newRow("invalid UTF-8") << (page + QByteArray("\xff\xfe\xc3(") + "\n" + line) << 4 << 1;
+    QByteArray huge = page;
+    const QByteArray filler = "<tr><td class='statusEven'>nothing to see here</td></tr>\n";
+    huge.reserve(50 * 1024 * 1024 + page.size());
+    while (huge.size() < 50 * 1024 * 1024)
+        huge += filler;
+    huge += line;
+    QTest::newRow("50 MB") << huge << 4 << 1;
+}
+
+void TestServerSession::badBodies()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, downHosts);
+    QFETCH(int, established);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    server.setPage(hostsTarget(), body);
+    server.setPage(servicesTarget(), fixture("services-problems.html"));
+    ServerSession session(testProfile(server.port()), true);
+    session.timer.stop();
+    Messages messages(session);
+    QVERIFY(settle(session));
+    QCOMPARE(messages.texts, QStringList(established, Established));
+    QCOMPARE(session.downHostsCount(), downHosts);
+    QVERIFY(!session.hostsPage.contains(QChar(0)));
+}
+
+QTEST_GUILESS_MAIN(TestServerSession)
+#include "tst_serversession.moc"
