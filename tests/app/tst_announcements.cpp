@@ -69,8 +69,15 @@ QByteArray servicesPage(const QStringList &critical)
     return page + "</table></body></html>\n";
 }
 
-const QString HostsTarget = QStringLiteral("/nagios/cgi-bin/") + ServerSession::DefaultHostsRequest;
-const QString ServicesTarget = QStringLiteral("/nagios/cgi-bin/") + ServerSession::DefaultServicesRequest;
+QString hostsTarget()
+{
+    return QStringLiteral("/nagios/cgi-bin/") + ServerSession::DefaultHostsRequest;
+}
+
+QString servicesTarget()
+{
+    return QStringLiteral("/nagios/cgi-bin/") + ServerSession::DefaultServicesRequest;
+}
 
 } // namespace
 
@@ -96,8 +103,8 @@ private Q_SLOTS:
     {
         TestHttpServer server;
         QVERIFY(server.listen());
-        server.setPage(HostsTarget, hostsPage({QStringLiteral("web1")}));
-        server.setPage(ServicesTarget, servicesPage({}));
+        server.setPage(hostsTarget(), hostsPage({QStringLiteral("web1")}));
+        server.setPage(servicesTarget(), servicesPage({}));
         writeStore(QStringLiteral("one-profile"), oneProfile(server.port()));
         Wardlet w;
         WardletTestAccess access(w);
@@ -118,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(access.trayIcon().toolTip().contains(QStringLiteral("Hosts down count: 1")));
         closeAllPopupsNow();
 
-        server.setPage(HostsTarget, hostsPage({}));
+        server.setPage(hostsTarget(), hostsPage({}));
         QTRY_COMPARE(popups().size(), 1);
         InformationWindow *up = popups().first();
         QCOMPARE(label(up, "lbStatus"), QStringLiteral("Host UP"));
@@ -141,12 +148,12 @@ private Q_SLOTS:
         QFETCH(bool, twoProfiles);
         TestHttpServer server;
         QVERIFY(server.listen());
-        server.setPage(HostsTarget, hostsPage({}));
-        server.setPage(ServicesTarget, servicesPage({QStringLiteral("HTTP@web1")}));
+        server.setPage(hostsTarget(), hostsPage({}));
+        server.setPage(servicesTarget(), servicesPage({QStringLiteral("HTTP@web1")}));
         TestHttpServer quiet;
         QVERIFY(quiet.listen());
-        quiet.setPage(HostsTarget, hostsPage({}));
-        quiet.setPage(ServicesTarget, servicesPage({}));
+        quiet.setPage(hostsTarget(), hostsPage({}));
+        quiet.setPage(servicesTarget(), servicesPage({}));
         writeStore(QStringLiteral("two-profiles"),
                    {{QStringLiteral("ENABLED1"), QStringLiteral("true")},
                     {QStringLiteral("ENABLED2"), twoProfiles ? QStringLiteral("true") : QStringLiteral("false")},
@@ -169,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(popups().isEmpty());
 
         access.forgetLastBalloon();
-        server.setPage(ServicesTarget, servicesPage({}));
+        server.setPage(servicesTarget(), servicesPage({}));
         QTRY_COMPARE(access.lastBalloonText(), prefix + QStringLiteral("Name: HTTP:web1\nStatus: Service UP"));
         QCOMPARE(access.lastBalloonIcon(), QSystemTrayIcon::Information);
         QCOMPARE(*access.flashIcon(), IconHostUp1);
