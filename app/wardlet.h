@@ -21,8 +21,10 @@ class HttpUpdater;
 class ObjectsMenu;
 class QAction;
 class QCloseEvent;
+class QLineEdit;
 class QListWidget;
 class QSettings;
+class RenameProfile;
 
 // The main widget: configuration window, and owner of the sessions, the update
 // checker, the tray icon and its menus, the translators and the data directory.
@@ -142,17 +144,28 @@ private:
     friend class TestSettingsStore;
     friend class TestProfileCheck;
 
-    // Placeholders for operations of concerns not landed yet (bodies in
-    // wardlet_stubs.cpp); each concern deletes its lines here when it lands.
-    void profileToForm(const QString &name);
-    ProfileSettings profileFromForm();
-    void createProfileActionsMenu();
-    void connectModifySignals(QWidget *page);
-
     // data directory, translators and sounds (wardlet_datadir.cpp)
     void initDataDirectory();
     void loadTranslations(bool enable);
     void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
+
+    // configuration window (wardlet_config.cpp)
+    void profileToForm(const QString &name);
+    ProfileSettings profileFromForm();
+    void resetProfileForm(bool clear);
+    void setProfileControlsDisabled(bool disabled);
+    void createProfileActionsMenu();
+    void connectModifySignals(QObject *parent);
+    ServerSession *findSessionByName(const QString &name) const;
+    void addFilterEntry(QLineEdit *edit, QListWidget *list, const QString &warningStart,
+                        const QString &warningEnd);
+
+    // profile management (wardlet_profiles.cpp)
+    QMessageBox::StandardButton askToSaveChangedProfile();
+    RenameProfile *openRenameWindow(const QString &title);
+    void warnDuplicateProfileName(const QString &name);
+    friend class TestConfigWindow;
+    friend class TestProfileManagement;
 
     // Members, in declaration order.
     Ui_WardletClass ui;

@@ -59,7 +59,8 @@ QString objectLink(const ProfileSettings &s, const QString &href)
     return link + s.UserDefNagiosExecDir + href;
 }
 
-// The fields a matching line contributes to a record.
+// The fields a matching line contributes to a record. Status and link are
+// only worked out for an object not held yet.
 struct FoundObject
 {
     QString name;
@@ -79,14 +80,16 @@ public:
     const QString &expression() const { return s.UserDefHostsRegExp; }
     bool announced() const { return s.ShowHostsMessages; }
 
-    bool take(const QRegExp &rx, FoundObject &found) const
+    bool identify(const QRegExp &rx, FoundObject &found) const
     {
         found.name = capture(rx, s.HostNameRxPos);
-        if (!hostPasses(s, found.name))
-            return false;
+        return hostPasses(s, found.name);
+    }
+
+    void complete(const QRegExp &rx, FoundObject &found) const
+    {
         found.statusText = capture(rx, s.HostStatRxPos).remove(QStringLiteral("status"), Qt::CaseSensitive);
         found.link = objectLink(s, capture(rx, s.HostLinkRxPos));
-        return true;
     }
 
     bool stillPasses(const QString &name) const { return hostPasses(s, name); }
@@ -110,19 +113,23 @@ public:
     const QString &expression() const { return s.UserDefSrvcsRegExp; }
     bool announced() const { return s.ShowSrvcsMessages; }
 
-    bool take(const QRegExp &rx, FoundObject &found)
+    bool identify(const QRegExp &rx, FoundObject &found)
     {
-        const QString href = capture(rx, s.SrvLinkRxPos);
-        if (hostRx.indexIn(href) == -1)
+        found.link = capture(rx, s.SrvLinkRxPos); // made absolute by complete()
+        if (hostRx.indexIn(found.link) == -1)
             return false;
         const QString host = hostRx.cap(1);
         const QString service = capture(rx, s.SrvNameRxPos);
         if (!servicePasses(s, service, host))
             return false;
         found.name = service + QLatin1Char(':') + host;
-        found.statusText = capture(rx, s.SrvStatRxPos).remove(QStringLiteral("statusBG"), Qt::CaseSensitive);
-        found.link = objectLink(s, href);
         return true;
+    }
+
+    void complete(const QRegExp &rx, FoundObject &found) const
+    {
+        found.statusText = capture(rx, s.SrvStatRxPos).remove(QStringLiteral("statusBG"), Qt::CaseSensitive);
+        found.link = objectLink(s, found.link);
     }
 
     // A held name is "service:host"; a service name with a colon of its own
@@ -171,15 +178,17 @@ QList<NagiosObjectInfo> detectChanges(const QString &page, QList<NagiosObjectInf
 
     const QRegExp rx(rules.expression(), Qt::CaseInsensitive, QRegExp::RegExp);
     QSet<QString> seen;
+    seen.reserve(held.size());
     FoundObject found;
     forEachLine(page, [&](const QString &line) {
-        if (rx.indexIn(line) == -1 || !rules.take(rx, found))
+        if (rx.indexIn(line) == -1 || !rules.identify(rx, found))
             return;
         QString key = found.name.toCaseFolded();
         seen.insert(key);
         if (held.contains(key))
             return; // the first-seen record stays as it was
         held.insert(std::move(key));
+        rules.complete(rx, found);
         NagiosObjectInfo info { Rules::type, NagiosObjectInfo::ProblemState, found.name, found.link,
             found.statusText, QString() };
         if (rules.announced())

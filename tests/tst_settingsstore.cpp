@@ -773,7 +773,9 @@ void TestSettingsStore::saveCommonSettings()
     QCOMPARE(w->avoidOverlappingMessages, false);
     QVERIFY2(w->updateTimer.isActive(), "an unchanged setting leaves the timer alone");
 
-    // Toggling: the form texts are set again, the setting is written.
+    // Toggling: the form texts are set again, the first profile is shown
+    // again, and the setting is written.
+    setSessions({ richProfile() });
     w->disableLocalization = true;
     w->ui.cbDisableLocalization->setChecked(false);
     w->ui.edServerAddress->setText(QStringLiteral("typed"));
@@ -783,7 +785,7 @@ void TestSettingsStore::saveCommonSettings()
     w->saveCommonSettings();
     QCOMPARE(w->disableLocalization, false);
     QCOMPARE(stored("CommonSettings/DisableLocalization").toString(), QStringLiteral("false"));
-    QVERIFY(w->ui.edServerAddress->text().isEmpty());
+    QCOMPARE(w->ui.edServerAddress->text(), QStringLiteral("mon.example"));
     QCOMPARE(stored("CommonSettings/NumMenuOnLMK").toInt(), 2);
     QCOMPARE(w->disableAutoUpdate, true);
     QVERIFY2(!w->updateTimer.isActive(), "switching automatic checks off stops the timer");

@@ -113,6 +113,17 @@
     </message>
 </context>
 <context>
+    <name>RenameProfile</name>
+    <message>
+        <source>Wardlet: configuration error</source>
+        <translation>Wardlet: ошибка конфигурации</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t be empty.</source>
+        <translation>Имя профиля не может быть пустым.</translation>
+    </message>
+</context>
+<context>
     <name>RenameProfileClass</name>
     <message>
         <source>Enter new profile name...</source>
@@ -293,6 +304,72 @@ Monitoring for this profile is impossible.</source>
         <translation>Найдена старая конфигурация, но она некорректна. Пожалуйста, настройте программу заново.</translation>
     </message>
     <message>
+        <source>Host with name &quot;</source>
+        <translation>Узел с именем &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; was already added to the list.</source>
+        <translation>&quot; уже добавлен в список.</translation>
+    </message>
+    <message>
+        <source>Service &quot;</source>
+        <translation>Сервис &quot;</translation>
+    </message>
+    <message>
+        <source>Wardlet: error</source>
+        <translation>Wardlet: ошибка</translation>
+    </message>
+    <message>
+        <source>Active profiles is not found.</source>
+        <translation>Активные профили не найдены.</translation>
+    </message>
+    <message>
+        <source>Wardlet: configuration changed</source>
+        <translation>Wardlet: конфигурация изменена</translation>
+    </message>
+    <message>
+        <source>Configuration of profile &apos;%1&apos; was changed. Save changes?</source>
+        <translation>Конфигурация профиля &apos;%1&apos; была изменена. Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>Enter new profile name</source>
+        <translation>Введите имя нового профиля</translation>
+    </message>
+    <message>
+        <source>Profile name &apos;%1&apos; is already exist.
+Please enter another name.</source>
+        <translation>Профиль с именем &apos;%1&apos; уже существует.
+Пожалуйста, введите другое имя.</translation>
+    </message>
+    <message>
+        <source>Enter new name for profile &apos;</source>
+        <translation>Введите новое имя для профиля &apos;</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find profile with name &apos;%1&apos; in configuration.</source>
+        <translation>Профиль с именем &apos;%1&apos; не найден в конфигурации.</translation>
+    </message>
+    <message>
+        <source>Wardlet: changing configuration</source>
+        <translation>Wardlet: изменение конфигурации</translation>
+    </message>
+    <message>
+        <source>This action will set default configuration for profile &apos;%1&apos;. Confirm?</source>
+        <translation>Это действие установит настройки по умолчанию для профиля &apos;%1&apos;. Подтверждаете?</translation>
+    </message>
+    <message>
+        <source>Really delete profile &apos;%1&apos;? This operation can&apos;t be undone.</source>
+        <translation>Действительно удалить профиль &apos;%1&apos;? Эту операцию нельзя отменить.</translation>
+    </message>
+    <message>
+        <source>Wardlet</source>
+        <translation>Wardlet</translation>
+    </message>
+    <message>
+        <source>No profiles of Nagios servers found. Please add a profile.</source>
+        <translation>Профили серверов Nagios не найдены. Пожалуйста, добавьте профиль.</translation>
+    </message>
+    <message>
         <source>Default configuration is created but can&apos;t be read.</source>
         <translation>Конфигурация по умолчанию создана, но не может быть прочитана.</translation>
     </message>
@@ -303,10 +380,6 @@ Monitoring for this profile is impossible.</source>
     <message>
         <source>No profile configurations can be found. Please configure programm before using.</source>
         <translation>Не найдено ни одного профиля. Пожалуйста, настройте программу перед использованием.</translation>
-    </message>
-    <message>
-        <source>Wardlet: error</source>
-        <translation>Wardlet: ошибка</translation>
     </message>
     <message>
         <source>Can&apos;t launch any server profile.</source>

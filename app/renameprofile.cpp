@@ -1,0 +1,45 @@
+#include "renameprofile.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+
+RenameProfile::RenameProfile(QWidget *parent)
+    : QWidget(parent)
+{
+    // The form connects rejected() to close() first, so Cancel closes the
+    // window before the empty name goes out.
+    ui.setupUi(this);
+    connect(ui.bboxOkCancel, &QDialogButtonBox::accepted, this, &RenameProfile::acceptNewName);
+    connect(ui.bboxOkCancel, &QDialogButtonBox::rejected, this, &RenameProfile::rejectNewName);
+    connect(ui.edNewName, &QLineEdit::returnPressed, this, &RenameProfile::acceptNewName);
+}
+
+RenameProfile::~RenameProfile() = default;
+
+void RenameProfile::closeEvent(QCloseEvent *event)
+{
+    deleteLater();
+    event->accept();
+}
+
+void RenameProfile::acceptNewName()
+{
+    const QString name = ui.edNewName->text();
+    if (name.isEmpty()) {
+        QMessageBox::warning(nullptr, tr("Wardlet: configuration error"), tr("Profile name can't be empty."),
+                             QMessageBox::Ok);
+        ui.edNewName->setFocus();
+        return;
+    }
+    // The receiver runs while this window is still open; a window it opens in
+    // turn is shown before this one goes away.
+    Q_EMIT emitNewName(name);
+    close();
+}
+
+void RenameProfile::rejectNewName()
+{
+    Q_EMIT emitNewName(QString());
+}

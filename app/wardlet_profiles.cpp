@@ -1,0 +1,231 @@
+// Profile management: saving, creating, renaming, resetting and deleting server
+// profiles, and switching the profile shown in the configuration window. The
+// store's profile array, the sessions and the form are kept in step here.
+#include "renameprofile.h"
+#include "wardlet.h"
+#include "wardletconstants.h"
+
+#include <QMessageBox>
+#include <QSettings>
+
+bool Wardlet::profileSave()
+{
+    if (!isSavingConfigOk())
+        return false;
+    if (!configModified)
+        return true;
+
+    saveProfiles(currentProfileName, false);
+    configModified = false;
+
+    if (ServerSession::activeSessions <= 0) {
+        lastTrayMessageUrl.clear();
+        updateTrayToolTip();
+        showTrayMessage(tr("Wardlet: error"), tr("Active profiles is not found."), QSystemTrayIcon::Critical);
+        // Whatever the profiles' sound switches say.
+        playSound(TroubleSound);
+    }
+    updateTrayIcon();
+    updateTrayToolTip();
+    return true;
+}
+
+QMessageBox::StandardButton Wardlet::askToSaveChangedProfile()
+{
+    if (!configModified || sessions.isEmpty())
+        return QMessageBox::NoButton;
+    return QMessageBox::information(
+        this, tr("Wardlet: configuration changed"),
+        tr("Configuration of profile '%1' was changed. Save changes?").arg(currentProfileName),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+}
+
+RenameProfile *Wardlet::openRenameWindow(const QString &title)
+{
+    auto *window = new RenameProfile();
+    window->setWindowTitle(title);
+    // Centred over the configuration window, keeping its own size.
+    const QRect area = geometry();
+    window->move(area.x() + area.width() / 2 - window->width() / 2,
+                 area.y() + area.height() / 2 - window->height() / 2);
+    return window;
+}
+
+void Wardlet::profileNew()
+{
+    if (askToSaveChangedProfile() == QMessageBox::Yes && !profileSave())
+        return;
+
+    RenameProfile *window = openRenameWindow(tr("Enter new profile name"));
+    connect(window, &RenameProfile::emitNewName, this, &Wardlet::newProfileName);
+    window->show();
+
+    updateTrayToolTip();
+    updateTrayIcon();
+}
+
+void Wardlet::warnDuplicateProfileName(const QString &name)
+{
+    QMessageBox::warning(this, tr("Wardlet: configuration error"),
+                         tr("Profile name '%1' is already exist.\nPlease enter another name.").arg(name),
+                         QMessageBox::Ok);
+}
+
+void Wardlet::newProfileName(const QString &newName)
+{
+    if (newName.isEmpty())
+        return;
+    if (findProfileIndex(newName) != -1) {
+        warnDuplicateProfileName(newName);
+        profileNew();
+        return;
+    }
+
+    QSettings settings(OrganizationName, ApplicationName);
+    const int size = settings.beginReadArray(ServersArrayName);
+    settings.endArray();
+    // Only the name is stored now; the rest waits for the profile to be saved.
+    settings.beginWriteArray(ServersArrayName);
+    settings.setArrayIndex(size);
+    settings.setValue(QStringLiteral("ProfileName"), newName);
+
+    disconnectProfileSelector();
+    ui.cboxProfileName->addItem(newName);
+    ui.cboxProfileName->setCurrentIndex(ui.cboxProfileName->count() - 1);
+    connectProfileSelector();
+    ui.edServerAddress->clear();
+    resetProfileForm(false);
+    currentProfileName = newName;
+
+    // Without an address it fails the check silently, so the session stays idle.
+    const ProfileSettings profile = readProfile(settings, false);
+    auto *session = new ServerSession(profile, false);
+    sessions.append(session);
+    settings.endArray();
+
+    configModified = true;
+    if (!ui.tabConfig->isEnabled())
+        setProfileControlsDisabled(false);
+
+    connectSession(session);
+
+    ui.edServerAddress->setFocus();
+    updateTrayToolTip();
+    updateTrayIcon();
+}
+
+void Wardlet::profileRename()
+{
+    if (ui.cboxProfileName->currentText().isEmpty())
+        return;
+    RenameProfile *window
+        = openRenameWindow(tr("Enter new name for profile '") + currentProfileName + QLatin1Char('\''));
+    connect(window, &RenameProfile::emitNewName, this, &Wardlet::profileRenamed);
+    window->show();
+}
+
+void Wardlet::profileRenamed(const QString &newName)
+{
+    if (newName.isEmpty())
+        return;
+    if (findProfileIndex(newName) != -1) {
+        warnDuplicateProfileName(newName);
+        profileRename();
+        return;
+    }
+    const int index = findProfileIndex(currentProfileName);
+    if (index == -1) {
+        QMessageBox::critical(this, tr("Wardlet: configuration error"),
+                              tr("Can't find profile with name '%1' in configuration.").arg(currentProfileName),
+                              QMessageBox::Ok);
+        return;
+    }
+
+    QSettings settings(OrganizationName, ApplicationName);
+    const int size = settings.beginReadArray(ServersArrayName);
+    settings.endArray();
+    settings.beginWriteArray(ServersArrayName);
+    settings.setArrayIndex(index);
+    settings.setValue(QStringLiteral("ProfileName"), newName);
+    // Visiting the last index keeps the array's size as it was.
+    settings.setArrayIndex(size - 1);
+    settings.endArray();
+
+    for (ServerSession *session : std::as_const(sessions)) {
+        if (session->settings.ProfileName == currentProfileName)
+            session->settings.ProfileName = newName;
+    }
+    currentProfileName = newName;
+    ui.cboxProfileName->setItemText(ui.cboxProfileName->currentIndex(), newName);
+}
+
+void Wardlet::profileSetDefault()
+{
+    if (ui.cboxProfileName->currentText().isEmpty())
+        return;
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, tr("Wardlet: changing configuration"),
+        tr("This action will set default configuration for profile '%1'. Confirm?").arg(currentProfileName),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+
+    resetProfileForm(false);
+    configModified = true;
+    updateTrayToolTip();
+    updateTrayIcon();
+}
+
+void Wardlet::profileDelete()
+{
+    if (ui.cboxProfileName->currentText().isEmpty())
+        return;
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, tr("Wardlet: warning"),
+        tr("Really delete profile '%1'? This operation can't be undone.").arg(currentProfileName),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+
+    configModified = false;
+    if (ServerSession *session = findSessionByName(currentProfileName)) {
+        if (session->active)
+            session->stop();
+        sessions.removeOne(session);
+        delete session;
+    }
+    saveProfiles(QString(), true);
+
+    // With the flag clear, each change of the selection just loads that profile.
+    ui.cboxProfileName->clear();
+    for (const ServerSession *session : std::as_const(sessions))
+        ui.cboxProfileName->addItem(session->settings.ProfileName);
+    currentProfileName = ui.cboxProfileName->currentText();
+
+    if (sessions.isEmpty()) {
+        resetProfileForm(true);
+        configModified = false;
+        QMessageBox::warning(this, tr("Wardlet"), tr("No profiles of Nagios servers found. Please add a profile."),
+                             QMessageBox::Ok);
+        setProfileControlsDisabled(true);
+        ui.tabConfig->setCurrentIndex(0);
+        profileNew();
+    } else {
+        profileToForm(QString());
+    }
+    updateTrayToolTip();
+    updateTrayIcon();
+}
+
+void Wardlet::serverProfileChanged(const QString &profileName)
+{
+    if (askToSaveChangedProfile() == QMessageBox::Yes && !profileSave()) {
+        // Stay on the edited profile; the check has shown what to correct.
+        disconnectProfileSelector();
+        ui.cboxProfileName->setCurrentIndex(ui.cboxProfileName->findText(currentProfileName));
+        connectProfileSelector();
+        return;
+    }
+    profileToForm(profileName);
+    configModified = false;
+}
