@@ -262,7 +262,6 @@ private Q_SLOTS:
         QList<MenuEntry> entries;
         QVERIFY(readPopupMenu([&] { access.trayIconActivated(QSystemTrayIcon::Trigger); }, &entries, 0));
         QVERIFY(catcher.opened.isEmpty());
-        QEXPECT_FAIL("", "the configuration window is built by its own change", Abort);
         QVERIFY(w->isVisible());
         w->close();
         QVERIFY(!w->isVisible());

@@ -73,7 +73,6 @@ private Q_SLOTS:
         QSettings store(OrganizationName, ApplicationName);
         QCOMPARE(store.value(QStringLiteral("CommonSettings/NumMenuOnLMK")).toInt(), 0);
         QCOMPARE(store.value(QStringLiteral("NagiosServers/size")).toInt(), 0);
-        QEXPECT_FAIL("", "the configuration window is built by its own change", Abort);
         QVERIFY(w.isVisible());
         QTRY_VERIFY(!answerer.otherWindows.isEmpty() || QApplication::topLevelWidgets().size() > 1);
         w.hide();

@@ -221,8 +221,6 @@ private Q_SLOTS:
             QVERIFY(!w->isVisible());
         } else {
             QVERIFY(!beta->timer.isActive());
-            QEXPECT_FAIL("Cancel opens the profile", "the configuration window is built by its own change", Abort);
-            QEXPECT_FAIL("Escape acts as Cancel", "the configuration window is built by its own change", Abort);
             QVERIFY(w->isVisible());
             QCOMPARE(access.ui().cboxProfileName->currentText(), QStringLiteral("Beta & Co"));
             w->hide();
