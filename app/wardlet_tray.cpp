@@ -1,4 +1,5 @@
 // Tray icon, its tooltip and menu, and the answers to the sessions' messages.
+#include "notificationtext.h"
 #include "urlopener.h"
 #include "wardlet.h"
 #include "wardletconstants.h"
@@ -138,5 +139,5 @@ void Wardlet::trayMessageClicked()
 void Wardlet::showTrayMessage(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon)
 {
     lastTrayMessage = {title, text, icon};
-    trayIcon.showMessage(title, text, icon, BalloonMs);
+    trayIcon.showMessage(NotificationText::plain(title), NotificationText::plain(text), icon, BalloonMs);
 }

@@ -1,5 +1,6 @@
 // The tray icon, its tooltip and menu, the answers to session messages and
 // the balloon link.
+#include "notificationtext.h"
 #include "traytestkit.h"
 #include "wardlettestaccess.h"
 
@@ -281,6 +282,16 @@ private Q_SLOTS:
         UrlCatcher catcher;
         Q_EMIT access.trayIcon().messageClicked();
         QVERIFY(catcher.opened.isEmpty());
+    }
+
+    // Balloon texts stay plain: escaped for a notification server that reads
+    // markup, handed on unchanged everywhere else (here: no such server).
+    void balloonTextStaysPlain()
+    {
+        const QString text = QStringLiteral("Name: <a href=\"file:///x\">web</a> & co");
+        QCOMPARE(NotificationText::escaped(text),
+                 QStringLiteral("Name: &lt;a href=&quot;file:///x&quot;&gt;web&lt;/a&gt; &amp; co"));
+        QCOMPARE(NotificationText::plain(text), text);
     }
 
     void closingHidesOnly()
