@@ -1,20 +1,89 @@
 #include "wardlet.h"
 
+#include "httpupdater.h"
 #include "wardletconstants.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+#include <cstdlib>
+
+namespace {
+constexpr int UpdatePeriodMs = 86400000;
+const QString UpdatePath = QStringLiteral("/projects/wardlet/");
+const QString UpdateFileName = QStringLiteral("latest-version-win32.txt");
+} // namespace
 
 Wardlet::Wardlet(QWidget *parent)
     : QWidget(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowMaximizeButtonHint)
 {
     ui.setupUi(this);
+    placeWindow();
+    setWindowIcon(QIcon(IconNormal));
+    createProfileActionsMenu();
+    quietUpdateCheck = true;
+
+    QList<ProfileSettings> profiles;
+    if (!readConfig(profiles)) {
+        writeDefaultConfig();
+        if (!readConfig(profiles)) {
+            QMessageBox::critical(this, ProductTitle, tr("Default configuration is created but can't be read."));
+            std::exit(-1);
+        }
+    }
+    popupPos = QPoint(100, 100);
+    updater = new HttpUpdater(HttpUpdater::defaultHost(), 80, UpdatePath, UpdateFileName, false, false, true);
+    startSessions(profiles);
+    createTrayIcon();
+    connectSignals();
+    finishStartup();
 }
 
 Wardlet::~Wardlet()
 {
+    // Sessions go first: each stops and leaves the class-wide counters.
     qDeleteAll(sessions);
     sessions.clear();
+}
+
+// Centred from the size of the screen that holds the window; the screen's
+// position on the desktop is not added.
+void Wardlet::placeWindow()
+{
+    const QScreen *shownOn = screen();
+    const QSize size = shownOn ? shownOn->geometry().size() : QSize();
+    setGeometry(size.width() / 2 - 252, size.height() / 2 - 220, 505, 440);
+}
+
+void Wardlet::startSessions(const QList<ProfileSettings> &profiles)
+{
+    for (const ProfileSettings &profile : profiles)
+        sessions.append(new ServerSession(profile, true));
+}
+
+void Wardlet::finishStartup()
+{
+    if (sessions.isEmpty()) {
+        QMessageBox::warning(this, tr("Wardlet: configuration error."),
+                             tr("No profile configurations can be found. Please configure programm before using."));
+        showAndReadConfig(QStringLiteral(""));
+        configModified = false;
+        profileNew();
+    } else if (ServerSession::activeSessions <= 0) {
+        lastTrayMessageUrl.clear();
+        updateTrayToolTip();
+        showTrayMessage(tr("Wardlet: error"), tr("Can't launch any server profile."), QSystemTrayIcon::Critical);
+        playSound(TroubleSound);
+        updateTrayIcon();
+    } else if (!disableAutoUpdate) {
+        ui.actionCheckUpdates->setEnabled(false);
+        updater->check();
+        updateTimer.setSingleShot(true);
+        updateTimer.start(UpdatePeriodMs);
+    }
 }
 
 void Wardlet::closeEvent(QCloseEvent *event)
@@ -23,4 +92,49 @@ void Wardlet::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-void Wardlet::connectSignals() {}
+void Wardlet::connectSignals()
+{
+    connect(ui.btnAddHost, &QAbstractButton::clicked, this, &Wardlet::addHost);
+    connect(ui.btnDelHost, &QAbstractButton::clicked, this, &Wardlet::delHost);
+    connect(ui.btnAddService, &QAbstractButton::clicked, this, &Wardlet::addService);
+    connect(ui.btnDelService, &QAbstractButton::clicked, this, &Wardlet::delService);
+    connect(ui.btnOk, &QAbstractButton::clicked, this, &Wardlet::configSaveAndClose);
+    connect(ui.actionQuit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(ui.actionConfig, &QAction::triggered, this, [this] { showAndReadConfig(); });
+    connect(ui.actionCloseAll, &QAction::triggered, this, &Wardlet::closeAllPopups);
+    connect(ui.actionAbout, &QAction::triggered, this, &Wardlet::showAbout);
+    connect(&trayIcon, &QSystemTrayIcon::messageClicked, this, &Wardlet::trayMessageClicked);
+    connect(&flashTimer, &QTimer::timeout, this, &Wardlet::trayFlashed);
+    connect(ui.cbUseTrayMessages, &QAbstractButton::toggled, this, &Wardlet::useTrayMsgsClicked);
+    connect(updater, &HttpUpdater::checkUpdateFinished, this, &Wardlet::checkUpdateFinished);
+    connect(ui.actionCheckUpdates, &QAction::triggered, this, &Wardlet::checkUpdates);
+    connect(&updateTimer, &QTimer::timeout, this, &Wardlet::checkUpdatesQuiet);
+    connectProfileSelector();
+    connect(ui.cbUseHttps, &QAbstractButton::toggled, this, &Wardlet::useHttpsClicked);
+    connect(ui.actionSaveProfile, &QAction::triggered, this, &Wardlet::profileSave);
+    connect(ui.actionSetDefaultSettings, &QAction::triggered, this, &Wardlet::profileSetDefault);
+    connect(ui.actionNewProfile, &QAction::triggered, this, &Wardlet::profileNew);
+    connect(ui.actionDeleteProfile, &QAction::triggered, this, &Wardlet::profileDelete);
+    connect(ui.actionRenameProfile, &QAction::triggered, this, &Wardlet::profileRename);
+    connectModifySignals(ui.tabServersConfig);
+    for (ServerSession *session : std::as_const(sessions))
+        connectSession(session);
+}
+
+void Wardlet::connectSession(ServerSession *session)
+{
+    connect(session, &ServerSession::newDataAvailable, this, &Wardlet::newStatusData);
+    connect(session, &ServerSession::sendInformation, this, &Wardlet::reciveInfoMessage);
+}
+
+// The selector reports the profile by its text, as the index changes.
+void Wardlet::connectProfileSelector()
+{
+    connect(ui.cboxProfileName, &QComboBox::currentIndexChanged, this,
+            [this](int index) { serverProfileChanged(ui.cboxProfileName->itemText(index)); });
+}
+
+void Wardlet::disconnectProfileSelector()
+{
+    disconnect(ui.cboxProfileName, &QComboBox::currentIndexChanged, this, nullptr);
+}

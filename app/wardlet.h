@@ -18,6 +18,7 @@
 #include <QWidget>
 
 class HttpUpdater;
+class ObjectsMenu;
 class QAction;
 class QCloseEvent;
 class QLineEdit;
@@ -78,8 +79,45 @@ private Q_SLOTS:
     void trayMessageClicked();
 
 private:
+    friend class WardletTestAccess; // tests observe the tray state through it
+
     // start-up and shutdown (wardlet.cpp)
+    void placeWindow();
+    void startSessions(const QList<ProfileSettings> &profiles);
+    void finishStartup();
     void connectSignals();
+    // Rows of the connection table that other parts make again: a new
+    // profile's session, and the profile selector around its own changes.
+    void connectSession(ServerSession *session);
+    void connectProfileSelector();
+    void disconnectProfileSelector();
+
+    // tray icon, tooltip and session messages (wardlet_tray.cpp)
+    struct TrayMessage
+    {
+        QString title;
+        QString text;
+        QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::NoIcon;
+    };
+    void createTrayIcon();
+    void updateTrayIcon();
+    void updateTrayToolTip();
+    void askAfterCriticalError(ServerSession *session, const QString &errorDescr);
+    // Every balloon goes through here: shown for 10000 ms and kept as the last one.
+    void showTrayMessage(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon);
+
+    // announcements and pop-up windows (wardlet_announce.cpp)
+    void announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info);
+    void startTrayFlashing(bool recovered);
+    void calcNextPopupPos();
+
+    // objects menus (wardlet_menus.cpp)
+    void showObjectsMenu(int kind);
+    void addObjectsBlock(ObjectsMenu &menu, const ServerSession &session, int kind);
+    static QString statusPageUrl(const ProfileSettings &profile, int kind);
+
+    // update announcements (wardlet_updates.cpp)
+    void showNewVersionBox();
 
     // settings store (wardlet_settings.cpp)
     bool readConfig(QList<ProfileSettings> &profiles);
@@ -129,15 +167,6 @@ private:
     friend class TestConfigWindow;
     friend class TestProfileManagement;
 
-    // Placeholders for operations of concerns not landed yet (bodies in
-    // wardlet_stubs.cpp); each concern deletes its lines here when it lands.
-    void updateTrayIcon();
-    void updateTrayToolTip();
-    void showTrayMessage(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon);
-    void connectSession(ServerSession *session);
-    void connectProfileSelector();
-    void disconnectProfileSelector();
-
     // Members, in declaration order.
     Ui_WardletClass ui;
     QList<ServerSession *> sessions;
@@ -162,6 +191,9 @@ private:
     bool disableLocalization = false;
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
+
+    // tray: the last balloon shown
+    TrayMessage lastTrayMessage;
     SoundPlayer soundPlayer;
 };
 

@@ -216,8 +216,9 @@ void TestProfileCheck::fillForm(const ProfileSettings &p)
     if (!p.ProfileName.isEmpty())
         ui.cboxProfileName->addItem(p.ProfileName);
     ui.edServerAddress->setText(p.ServerAddress);
-    ui.edServerPort->setText(p.ServerPort);
+    // Ticking HTTPS puts its default port in the field: tick first, then the port.
     ui.cbUseHttps->setChecked(p.UseHTTPS);
+    ui.edServerPort->setText(p.ServerPort);
     ui.cbHostsRequest->setChecked(p.UseUserDefHostsRequest);
     ui.edHostsRequest->setText(p.UserDefHostsRequest);
     ui.cbServicesRequest->setChecked(p.UseUserDefSrvcsRequest);

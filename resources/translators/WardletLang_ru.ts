@@ -79,6 +79,21 @@
     </message>
 </context>
 <context>
+    <name>InformationWindow</name>
+    <message>
+        <source> Hostname:</source>
+        <translation> Имя хоста:</translation>
+    </message>
+    <message>
+        <source> Name of service:</source>
+        <translation> Имя сервиса:</translation>
+    </message>
+    <message>
+        <source>Wardlet: change of status</source>
+        <translation>Wardlet: изменение статуса</translation>
+    </message>
+</context>
+<context>
     <name>InformationWindowClass</name>
     <message>
         <source> Status:</source>
@@ -353,6 +368,134 @@ Please enter another name.</source>
     <message>
         <source>No profiles of Nagios servers found. Please add a profile.</source>
         <translation>Профили серверов Nagios не найдены. Пожалуйста, добавьте профиль.</translation>
+    </message>
+    <message>
+        <source>Default configuration is created but can&apos;t be read.</source>
+        <translation>Конфигурация по умолчанию создана, но не может быть прочитана.</translation>
+    </message>
+    <message>
+        <source>Wardlet: configuration error.</source>
+        <translation>Wardlet: ошибка конфигурации.</translation>
+    </message>
+    <message>
+        <source>No profile configurations can be found. Please configure programm before using.</source>
+        <translation>Не найдено ни одного профиля. Пожалуйста, настройте программу перед использованием.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t launch any server profile.</source>
+        <translation>Не удалось запустить ни один профиль сервера.</translation>
+    </message>
+    <message>
+        <source>Name: </source>
+        <translation>Имя: </translation>
+    </message>
+    <message>
+        <source>Status: </source>
+        <translation>Статус: </translation>
+    </message>
+    <message>
+        <source>Change status of </source>
+        <translation>Изменение статуса </translation>
+    </message>
+    <message>
+        <source>host</source>
+        <translation>хоста</translation>
+    </message>
+    <message>
+        <source>service</source>
+        <translation>сервиса</translation>
+    </message>
+    <message>
+        <source>No active profiles found. Click here to open configuration.</source>
+        <translation>Активные профили не найдены. Щёлкните здесь, чтобы открыть настройки.</translation>
+    </message>
+    <message>
+        <source>Down hosts: </source>
+        <translation>Недоступные хосты: </translation>
+    </message>
+    <message>
+        <source>Problem services: </source>
+        <translation>Проблемные сервисы: </translation>
+    </message>
+    <message>
+        <source>      &lt; monitoring disabled &gt;</source>
+        <translation>      &lt; мониторинг отключён &gt;</translation>
+    </message>
+    <message>
+        <source>   &lt; monitoring is impossible &gt;</source>
+        <translation>   &lt; мониторинг невозможен &gt;</translation>
+    </message>
+    <message>
+        <source>      &lt; empty &gt;</source>
+        <translation>      &lt; пусто &gt;</translation>
+    </message>
+    <message>
+        <source>
+Active profiles: </source>
+        <translation>
+Активных профилей: </translation>
+    </message>
+    <message>
+        <source>
+Hosts down count: </source>
+        <translation>
+Недоступных хостов: </translation>
+    </message>
+    <message>
+        <source>
+Problem services: </source>
+        <translation>
+Проблемных сервисов: </translation>
+    </message>
+    <message>
+        <source>
+Last update: </source>
+        <translation>
+Последнее обновление: </translation>
+    </message>
+    <message>
+        <source>
+No active profiles found.</source>
+        <translation>
+Активные профили не найдены.</translation>
+    </message>
+    <message>
+        <source>Wardlet: information</source>
+        <translation>Wardlet: информация</translation>
+    </message>
+    <message>
+        <source>
+&quot;Yes&quot; - terminate programm&apos;s execution.
+&quot;No&quot; - continue programm&apos;s execution without changing configuration.
+&quot;Cancel&quot; - open settings.</source>
+        <translation>
+&quot;Да&quot; - завершить работу программы.
+&quot;Нет&quot; - продолжить работу программы без изменения настроек.
+&quot;Отмена&quot; - открыть настройки.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get information about latest version: &apos;</source>
+        <translation>Не удалось получить сведения о последней версии: &apos;</translation>
+    </message>
+    <message>
+        <source>You are using the latest stable version of the program.</source>
+        <translation>Вы используете последнюю стабильную версию программы.</translation>
+    </message>
+    <message>
+        <source>&lt;font&gt;New version of programm is available: </source>
+        <translation>&lt;font&gt;Доступна новая версия программы: </translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Current version: </source>
+        <translation>&lt;br&gt;Текущая версия: </translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Click &lt;a href=&apos;</source>
+        <translation>&lt;br&gt;Нажмите &lt;a href=&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;&gt;here&lt;/a&gt; for download.&lt;/font&gt;</source>
+        <translation>&apos;&gt;здесь&lt;/a&gt;, чтобы загрузить.&lt;/font&gt;</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,39 @@
+#ifndef INFORMATIONWINDOW_H
+#define INFORMATIONWINDOW_H
+
+#include "nagiosobjectinfo.h"
+#include "profilesettings.h"
+#include "ui_informationwindow.h"
+
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+class QCloseEvent;
+
+// Pop-up that announces one change of a host or service. It has no parent,
+// stays until it is closed (by hand, by its auto-close timer or through
+// "Close all messages") and then deletes itself.
+class InformationWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    InformationWindow(QWidget *parent, const NagiosObjectInfo &info, const ProfileSettings &profile,
+                      const QPoint &pos);
+    ~InformationWindow() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private Q_SLOTS:
+    void processCbAutoClose(bool checked);
+
+private:
+    friend class TestAnnouncements;
+
+    Ui_InformationWindowClass ui;
+    QTimer autoCloseTimer;
+};
+
+#endif // INFORMATIONWINDOW_H

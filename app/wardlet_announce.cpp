@@ -1,0 +1,112 @@
+// Announcing changes: balloons or pop-up windows, flashing and sounds.
+#include "informationwindow.h"
+#include "wardlet.h"
+#include "wardletconstants.h"
+
+#include <QIcon>
+#include <QScreen>
+
+namespace {
+constexpr int FlashTicks = 12;
+constexpr int FlashIntervalMs = 400;
+constexpr int PopupWidth = 280;
+constexpr int PopupHeight = 121;
+constexpr int FirstPopupPos = 100;
+constexpr int CascadeStep = 15;
+} // namespace
+
+void Wardlet::newStatusData(const QList<NagiosObjectInfo> &infoList)
+{
+    auto *session = qobject_cast<ServerSession *>(sender());
+    if (!session)
+        return;
+    for (const NagiosObjectInfo &info : infoList)
+        announceStatusChange(session->settings, info);
+    updateTrayToolTip();
+}
+
+void Wardlet::announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info)
+{
+    const bool recovered = info.state == NagiosObjectInfo::RecoveredState;
+    const bool isHost = info.type == NagiosObjectInfo::HostObject;
+
+    if (profile.UseTrayMessages) {
+        lastTrayMessageUrl = profile.OpenUrlFromTray ? info.link : QString();
+        QString status = info.statusText;
+        if (recovered)
+            status = isHost ? QStringLiteral("Host UP") : QStringLiteral("Service UP");
+        QString text;
+        if (ServerSession::activeSessions > 1)
+            text = tr("Profile '") + profile.ProfileName + QStringLiteral("'\n");
+        text += tr("Name: ") + info.name + QLatin1Char('\n') + tr("Status: ") + status;
+        const QString title = tr("Change status of ") + (isHost ? tr("host") : tr("service"));
+        showTrayMessage(title, text, recovered ? QSystemTrayIcon::Information : QSystemTrayIcon::Critical);
+    } else {
+        auto *window = new InformationWindow(nullptr, info, profile, popupPos);
+        calcNextPopupPos();
+        connect(this, &Wardlet::closeAllInformWin, window, &QWidget::close);
+    }
+
+    if (profile.FlashesInTray)
+        startTrayFlashing(recovered);
+    if (!profile.DisableSounds)
+        playSound(recovered ? HostUpSound : HostDownSound);
+}
+
+void Wardlet::startTrayFlashing(bool recovered)
+{
+    flashTicksLeft = FlashTicks;
+    flashTimer.stop();
+    flashRecovered = recovered;
+    flashIcon = recovered ? &IconHostUp1 : &IconHostDown1;
+    trayIcon.setIcon(QIcon(*flashIcon));
+    flashTimer.setSingleShot(false);
+    flashTimer.start(FlashIntervalMs);
+}
+
+void Wardlet::trayFlashed()
+{
+    --flashTicksLeft;
+    if (flashTicksLeft <= 0) {
+        flashTimer.stop();
+        updateTrayIcon();
+        return;
+    }
+    if (!flashIcon)
+        return;
+    if (flashRecovered)
+        flashIcon = flashIcon == &IconHostUp1 ? &IconHostUp2 : &IconHostUp1;
+    else
+        flashIcon = flashIcon == &IconHostDown1 ? &IconHostDown2 : &IconHostDown1;
+    trayIcon.setIcon(QIcon(*flashIcon));
+}
+
+void Wardlet::calcNextPopupPos()
+{
+    const QScreen *shownOn = screen();
+    const QSize screenSize = shownOn ? shownOn->geometry().size() : QSize();
+    const int width = screenSize.width();
+    const int height = screenSize.height();
+    int x = popupPos.x();
+    int y = popupPos.y();
+
+    if (!avoidOverlappingMessages) {
+        x = x + 400 > width ? FirstPopupPos : x + CascadeStep;
+        y = y + 220 > height ? FirstPopupPos : y + CascadeStep;
+    } else {
+        const int hframe = frameGeometry().width() - geometry().width();
+        const int vframe = frameGeometry().height() - geometry().height();
+        if (x + 2 * PopupWidth <= width) {
+            x += PopupWidth + hframe;
+        } else {
+            x = FirstPopupPos;
+            y = y + 2 * PopupHeight > height ? FirstPopupPos : y + PopupHeight + vframe;
+        }
+    }
+    popupPos = QPoint(x, y);
+}
+
+void Wardlet::closeAllPopups()
+{
+    Q_EMIT closeAllInformWin();
+}

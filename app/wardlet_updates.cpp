@@ -1,0 +1,74 @@
+// Announcing the result of update checks.
+#include "httpupdater.h"
+#include "urlopener.h"
+#include "wardlet.h"
+#include "wardletconstants.h"
+
+#include <QLabel>
+#include <QMessageBox>
+
+namespace {
+// 1.2.0.1, packed as the update checker packs the published version.
+constexpr quint32 OwnVersion = 1u << 24 | 2u << 16 | 0u << 8 | 1u;
+const QString OwnVersionText = QStringLiteral("1.2.0.1");
+constexpr int UpdatePeriodMs = 86400000;
+} // namespace
+
+void Wardlet::checkUpdates()
+{
+    ui.actionCheckUpdates->setEnabled(false);
+    quietUpdateCheck = false;
+    updater->check();
+}
+
+void Wardlet::checkUpdatesQuiet()
+{
+    ui.actionCheckUpdates->setEnabled(false);
+    quietUpdateCheck = true;
+    updater->check();
+}
+
+void Wardlet::checkUpdateFinished()
+{
+    if (updater->error) {
+        if (!quietUpdateCheck) {
+            lastTrayMessageUrl.clear();
+            showTrayMessage(ProductTitle,
+                            tr("Can't get information about latest version: '") + updater->errorString
+                                + QLatin1Char('\''),
+                            QSystemTrayIcon::Warning);
+        }
+    } else if (quint32(updater->latestVersion) > OwnVersion) {
+        showNewVersionBox();
+    } else if (!quietUpdateCheck) {
+        QMessageBox::information(this, ProductTitle,
+                                 tr("You are using the latest stable version of the program."));
+    }
+    quietUpdateCheck = true;
+    if (!disableAutoUpdate) {
+        updateTimer.setSingleShot(true);
+        updateTimer.start(UpdatePeriodMs);
+    }
+    ui.actionCheckUpdates->setEnabled(true);
+}
+
+// The version and the address come from the version file: both are escaped
+// before they go into rich text (the address as a single-quoted attribute),
+// and the link is opened only when it is a web address.
+void Wardlet::showNewVersionBox()
+{
+    const QString address = updater->downloadUrl.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
+    const QString text = tr("<font>New version of programm is available: ")
+                         + updater->latestVersionString.toHtmlEscaped() + tr("<br>Current version: ")
+                         + OwnVersionText + tr("<br>Click <a href='") + address
+                         + tr("'>here</a> for download.</font>");
+    QMessageBox box(QMessageBox::Information, ProductTitle, text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::RichText);
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        label->setOpenExternalLinks(false);
+        // The version file ends its address with a line break: not part of the link.
+        connect(label, &QLabel::linkActivated, &box,
+                [](const QString &link) { UrlOpener::openWebLink(link.trimmed()); });
+    }
+    box.exec();
+}

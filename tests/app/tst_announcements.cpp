@@ -1,0 +1,401 @@
+// Announcing changes: pop-up windows and balloons with their texts, flashing,
+// sounds and the placement of pop-ups; end to end against a local status server.
+#include "informationwindow.h"
+#include "testhttpserver.h"
+#include "traytestkit.h"
+#include "wardlettestaccess.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TrayTestKit;
+
+namespace {
+
+NagiosObjectInfo object(int type, int state, const QString &name, const QString &link = QString(),
+                        const QString &status = QStringLiteral("CRITICAL"))
+{
+    return {type, state, name, link.isEmpty() ? QStringLiteral("http://n/") + name : link, status, {}};
+}
+
+QList<InformationWindow *> popups()
+{
+    QList<InformationWindow *> found;
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        auto *popup = qobject_cast<InformationWindow *>(widget);
+        if (popup && popup->isVisible())
+            found.append(popup);
+    }
+    return found;
+}
+
+void closeAllPopupsNow()
+{
+    const QList<InformationWindow *> open = popups();
+    for (InformationWindow *popup : open)
+        popup->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString label(InformationWindow *popup, const char *name)
+{
+    return popup->findChild<QLabel *>(QLatin1String(name))->text();
+}
+
+// Status pages in Nagios 4 markup, one problem row per object.
+QByteArray hostsPage(const QStringList &down)
+{
+    QByteArray page = "<html><body><table border=0 width=100% class='status'>\n";
+    for (const QString &name : down)
+        page += "<tr>\n<td align=left valign=center class='statusHOSTDOWN'><a href='extinfo.cgi?type=1&host="
+                + name.toUtf8() + "' title='10.0.0.1'>" + name.toUtf8() + "</a>&nbsp;</td>\n</tr>\n";
+    return page + "</table></body></html>\n";
+}
+
+QByteArray servicesPage(const QStringList &critical)
+{
+    QByteArray page = "<html><body><table border=0 width=100% class='status'>\n";
+    for (const QString &entry : critical) {
+        const QStringList parts = entry.split(QLatin1Char('@')); // service@host
+        page += "<tr>\n<td class='statusBGCRITICAL' align='left'><a href='extinfo.cgi?type=2&host="
+                + parts.at(1).toUtf8() + "&service=" + parts.at(0).toUtf8() + "'>" + parts.at(0).toUtf8()
+                + "</a></td>\n</tr>\n";
+    }
+    return page + "</table></body></html>\n";
+}
+
+QString hostsTarget()
+{
+    return QStringLiteral("/nagios/cgi-bin/") + ServerSession::DefaultHostsRequest;
+}
+
+QString servicesTarget()
+{
+    return QStringLiteral("/nagios/cgi-bin/") + ServerSession::DefaultServicesRequest;
+}
+
+} // namespace
+
+class TestAnnouncements : public QObject
+{
+    Q_OBJECT
+
+private:
+    QHash<QString, QString> oneProfile(quint16 port) const
+    {
+        return {{QStringLiteral("TILE"), QStringLiteral("false")},   {QStringLiteral("NOUPDATE"), QStringLiteral("true")},
+                {QStringLiteral("LMK"), QStringLiteral("0")},         {QStringLiteral("PORT"), QString::number(port)},
+                {QStringLiteral("PERIOD"), QStringLiteral("1")},      {QStringLiteral("BALLOONS"), QStringLiteral("false")},
+                {QStringLiteral("NOSOUND"), QStringLiteral("false")}, {QStringLiteral("AUTOCLOSE"), QStringLiteral("true")}};
+    }
+
+private Q_SLOTS:
+    void cleanup() { closeAllPopupsNow(); }
+
+    // A problem that appears on the page becomes a red pop-up; when it goes
+    // away, a green "Host UP" one. Each flashes and plays its sound.
+    void popupsFromPolls()
+    {
+        TestHttpServer server;
+        QVERIFY(server.listen());
+        server.setPage(hostsTarget(), hostsPage({QStringLiteral("web1")}));
+        server.setPage(servicesTarget(), servicesPage({}));
+        writeStore(QStringLiteral("one-profile"), oneProfile(server.port()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        QCOMPARE(ServerSession::activeSessions, 1);
+
+        QTRY_COMPARE(popups().size(), 1);
+        InformationWindow *down = popups().first();
+        QCOMPARE(label(down, "lbObjectName"), QStringLiteral(" Hostname:"));
+        QCOMPARE(label(down, "lbStatus"), QStringLiteral("HOSTDOWN"));
+        const QString link = QStringLiteral("http://127.0.0.1:%1/nagios/cgi-bin/extinfo.cgi?type=1&amp;host=web1")
+                                 .arg(server.port());
+        QCOMPARE(label(down, "lbHostLink"), QStringLiteral("<a href=\"") + link + QStringLiteral("\">web1</a>"));
+        QVERIFY(down->styleSheet().contains(QStringLiteral("background: red")));
+        QCOMPARE(down->windowTitle(), QStringLiteral("Wardlet: change of status"));
+        QCOMPARE(*access.flashIcon(), IconHostDown1);
+        QVERIFY(access.flashTimer().isActive());
+        QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/HostDown.wav")));
+        QVERIFY(access.trayIcon().toolTip().contains(QStringLiteral("Hosts down count: 1")));
+        closeAllPopupsNow();
+
+        server.setPage(hostsTarget(), hostsPage({}));
+        QTRY_COMPARE(popups().size(), 1);
+        InformationWindow *up = popups().first();
+        QCOMPARE(label(up, "lbStatus"), QStringLiteral("Host UP"));
+        QVERIFY(up->styleSheet().contains(QStringLiteral("background: LimeGreen")));
+        QCOMPARE(*access.flashIcon(), IconHostUp1);
+        QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/HostUp.wav")));
+        QVERIFY(access.trayIcon().toolTip().contains(QStringLiteral("Hosts down count: 0")));
+    }
+
+    // With balloons, a service problem and its recovery; with two active
+    // profiles the text starts with the profile line.
+    void balloonsFromPolls_data()
+    {
+        QTest::addColumn<bool>("twoProfiles");
+        QTest::newRow("one active profile") << false;
+        QTest::newRow("two active profiles") << true;
+    }
+    void balloonsFromPolls()
+    {
+        QFETCH(bool, twoProfiles);
+        TestHttpServer server;
+        QVERIFY(server.listen());
+        server.setPage(hostsTarget(), hostsPage({}));
+        server.setPage(servicesTarget(), servicesPage({QStringLiteral("HTTP@web1")}));
+        TestHttpServer quiet;
+        QVERIFY(quiet.listen());
+        quiet.setPage(hostsTarget(), hostsPage({}));
+        quiet.setPage(servicesTarget(), servicesPage({}));
+        writeStore(QStringLiteral("two-profiles"),
+                   {{QStringLiteral("ENABLED1"), QStringLiteral("true")},
+                    {QStringLiteral("ENABLED2"), twoProfiles ? QStringLiteral("true") : QStringLiteral("false")},
+                    {QStringLiteral("PORT1"), QString::number(server.port())},
+                    {QStringLiteral("PORT2"), QString::number(quiet.port())},
+                    {QStringLiteral("PERIOD"), QStringLiteral("1")},
+                    {QStringLiteral("BALLOONS"), QStringLiteral("true")},
+                    {QStringLiteral("HOSTS1"), QStringLiteral("true")},
+                    {QStringLiteral("SERVICES2"), QStringLiteral("true")}});
+        Wardlet w;
+        WardletTestAccess access(w);
+        const QString prefix = twoProfiles ? QStringLiteral("Profile 'Alpha'\n") : QString();
+
+        QTRY_COMPARE(access.lastBalloonTitle(), QStringLiteral("Change status of service"));
+        QCOMPARE(access.lastBalloonText(), prefix + QStringLiteral("Name: HTTP:web1\nStatus: CRITICAL"));
+        QCOMPARE(access.lastBalloonIcon(), QSystemTrayIcon::Critical);
+        QCOMPARE(access.lastTrayMessageUrl(),
+                 QStringLiteral("http://127.0.0.1:%1/nagios/cgi-bin/extinfo.cgi?type=2&host=web1&service=HTTP")
+                     .arg(server.port()));
+        QVERIFY(popups().isEmpty());
+
+        access.forgetLastBalloon();
+        server.setPage(servicesTarget(), servicesPage({}));
+        QTRY_COMPARE(access.lastBalloonText(), prefix + QStringLiteral("Name: HTTP:web1\nStatus: Service UP"));
+        QCOMPARE(access.lastBalloonIcon(), QSystemTrayIcon::Information);
+        QCOMPARE(*access.flashIcon(), IconHostUp1);
+    }
+
+    // Several records: one pop-up each at successive places; the last record
+    // decides the flashing pair; an empty list only rebuilds the tooltip.
+    void severalRecords()
+    {
+        writeStore(QStringLiteral("one-profile"), oneProfile(TestHttpServer::closedPort()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        ServerSession *session = access.sessions().first();
+        session->settings.RequestPeriod = 600;
+        access.trayIcon().setToolTip(QString());
+
+        Q_EMIT session->newDataAvailable({});
+        QVERIFY(popups().isEmpty());
+        QVERIFY(access.trayIcon().toolTip().startsWith(QStringLiteral("Wardlet\n")));
+        QVERIFY(!access.flashTimer().isActive());
+
+        const QPoint first = access.popupPos();
+        QCOMPARE(first, QPoint(100, 100));
+        Q_EMIT session->newDataAvailable(
+            {object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("a"), {},
+                    QStringLiteral("HOSTDOWN")),
+             object(NagiosObjectInfo::ServiceObject, NagiosObjectInfo::RecoveredState, QStringLiteral("HTTP:b"))});
+        const QList<InformationWindow *> open = popups();
+        QCOMPARE(open.size(), 2);
+        QList<QPoint> places{open.at(0)->geometry().topLeft(), open.at(1)->geometry().topLeft()};
+        std::sort(places.begin(), places.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+        QCOMPARE(places.at(0), QPoint(100, 100));
+        QCOMPARE(places.at(1), QPoint(115, 115));
+        QCOMPARE(access.popupPos(), QPoint(130, 130));
+        QCOMPARE(*access.flashIcon(), IconHostUp1);
+        QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/HostUp.wav")));
+
+        // "Close all messages" closes every pop-up, and they delete themselves.
+        QPointer<InformationWindow> one(open.at(0));
+        access.closeAllPopups();
+        QVERIFY(popups().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!one);
+        access.closeAllPopups(); // none open: nothing happens
+    }
+
+    // Page text is outside input: no markup reaches the pop-up's labels.
+    void popupEscapesPageText()
+    {
+        writeStore(QStringLiteral("one-profile"), oneProfile(TestHttpServer::closedPort()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        Q_EMIT access.sessions().first()->newDataAvailable(
+            {object(NagiosObjectInfo::ServiceObject, NagiosObjectInfo::ProblemState, QStringLiteral("<b>x</b>:h&1"),
+                    QStringLiteral("http://n/\"><img src=x>"), QStringLiteral("<i>CRIT</i>"))});
+        InformationWindow *popup = popups().value(0);
+        QVERIFY(popup);
+        QCOMPARE(label(popup, "lbHostLink"),
+                 QStringLiteral("<a href=\"http://n/&quot;&gt;&lt;img src=x&gt;\">&lt;b&gt;x&lt;/b&gt;:h&amp;1</a>"));
+        auto *status = popup->findChild<QLabel *>(QStringLiteral("lbStatus"));
+        QCOMPARE(status->text(), QStringLiteral("<i>CRIT</i>"));
+        QCOMPARE(status->textFormat(), Qt::PlainText);
+        QCOMPARE(label(popup, "lbObjectName"), QStringLiteral(" Name of service:"));
+
+        UrlCatcher catcher;
+        Q_EMIT popup->findChild<QLabel *>(QStringLiteral("lbHostLink"))->linkActivated(QStringLiteral("file:///etc/passwd"));
+        QVERIFY(catcher.opened.isEmpty());
+        Q_EMIT popup->findChild<QLabel *>(QStringLiteral("lbHostLink"))->linkActivated(QStringLiteral("http://n/x"));
+        QCOMPARE(catcher.opened.size(), 1);
+    }
+
+    void popupWindow_data()
+    {
+        QTest::addColumn<bool>("autoClose");
+        QTest::addColumn<bool>("onTop");
+        QTest::newRow("auto-close, on top") << true << true;
+        QTest::newRow("stays, normal") << false << false;
+    }
+    void popupWindow()
+    {
+        QFETCH(bool, autoClose);
+        QFETCH(bool, onTop);
+        ProfileSettings profile{};
+        profile.AutoClose = autoClose;
+        profile.AutoCloseTime = 10;
+        profile.PopupsStayOnTop = onTop;
+        auto *popup = new InformationWindow(
+            nullptr, object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("h")), profile,
+            QPoint(130, 145));
+        QPointer<InformationWindow> alive(popup);
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->geometry(), QRect(130, 145, 280, 121));
+        const Qt::WindowFlags flags = popup->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint) && flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        QCOMPARE(flags.testFlag(Qt::WindowStaysOnTopHint), onTop);
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+
+        auto *box = popup->findChild<QCheckBox *>(QStringLiteral("cbAutoClose"));
+        QTimer *timer = &popup->autoCloseTimer;
+        QCOMPARE(box->isEnabled(), autoClose);
+        QCOMPARE(box->isChecked(), autoClose);
+        if (autoClose) {
+            QVERIFY(timer->isActive());
+            QVERIFY(timer->isSingleShot());
+            QCOMPARE(timer->interval(), 600000);
+            box->setChecked(false); // removing the tick stops the countdown for good
+            QVERIFY(!timer->isActive());
+            QVERIFY(!box->isEnabled());
+        }
+        popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive);
+    }
+
+    void autoCloseTimerClosesPopup()
+    {
+        ProfileSettings profile{};
+        profile.AutoClose = true;
+        profile.AutoCloseTime = 0; // no waiting in a test: the timer fires at once
+        QPointer<InformationWindow> popup(new InformationWindow(
+            nullptr, object(NagiosObjectInfo::HostObject, NagiosObjectInfo::RecoveredState, QStringLiteral("h")),
+            profile, QPoint(100, 100)));
+        QTRY_VERIFY(!popup);
+    }
+
+    // Flashing: the first icon at once, the pair alternating per tick, the
+    // state icon back at the 12th tick; a newer record's pair wins.
+    void flashing()
+    {
+        writeStore(QStringLiteral("one-profile"), oneProfile(TestHttpServer::closedPort()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        access.trayIcon().setVisible(false);
+        ServerSession *session = access.sessions().first();
+        session->settings.UseTrayMessages = true;
+
+        Q_EMIT session->newDataAvailable({object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("a"))});
+        QCOMPARE(access.flashTimer().interval(), 400);
+        QVERIFY(!access.flashTimer().isSingleShot());
+        QCOMPARE(access.flashTicksLeft(), 12);
+        QCOMPARE(*access.flashIcon(), IconHostDown1);
+        access.trayFlashed();
+        QCOMPARE(*access.flashIcon(), IconHostDown2);
+
+        Q_EMIT session->newDataAvailable({object(NagiosObjectInfo::HostObject, NagiosObjectInfo::RecoveredState, QStringLiteral("a"))});
+        QCOMPARE(access.flashTicksLeft(), 12);
+        QCOMPARE(*access.flashIcon(), IconHostUp1);
+        QStringList shown;
+        for (int tick = 1; tick <= 11; ++tick) {
+            access.trayFlashed();
+            shown << (*access.flashIcon() == IconHostUp1 ? QStringLiteral("1") : QStringLiteral("2"));
+        }
+        QCOMPARE(shown.join(QString()), QStringLiteral("21212121212"));
+        QVERIFY(access.flashTimer().isActive());
+        access.trayFlashed();
+        QVERIFY(!access.flashTimer().isActive());
+        const auto image = [](const QIcon &icon) {
+            return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        QCOMPARE(image(access.trayIcon().icon()), image(QIcon(IconNormal)));
+    }
+
+    // Without FlashesInTray nothing flashes; with DisableSounds nothing plays.
+    void profileSwitches()
+    {
+        writeStore(QStringLiteral("one-profile"), oneProfile(TestHttpServer::closedPort()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        ServerSession *session = access.sessions().first();
+        session->settings.FlashesInTray = false;
+        session->settings.DisableSounds = true;
+        session->settings.UseTrayMessages = true;
+        session->settings.OpenUrlFromTray = false;
+        access.lastTrayMessageUrl() = QStringLiteral("http://n/old");
+        QSignalSpy sounds(&access.soundPlayer(), &SoundPlayer::played);
+        Q_EMIT session->newDataAvailable({object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("a"))});
+        QVERIFY(!access.flashTimer().isActive());
+        QCOMPARE(sounds.count(), 0);
+        QVERIFY(access.lastTrayMessageUrl().isEmpty());
+        QCOMPARE(access.lastBalloonText(), QStringLiteral("Name: a\nStatus: CRITICAL"));
+    }
+
+    // Pop-up placement: cascading and tiling over the screen that holds the
+    // main widget, from its size alone.
+    void popupPlacement_data()
+    {
+        QTest::addColumn<bool>("tile");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        const QSize s = QGuiApplication::primaryScreen()->geometry().size();
+        const int W = s.width();
+        const int H = s.height();
+        QTest::newRow("cascade step") << false << QPoint(100, 100) << QPoint(115, 115);
+        QTest::newRow("cascade at the right edge") << false << QPoint(W - 400, 300) << QPoint(W - 385, 315);
+        QTest::newRow("cascade past the right edge") << false << QPoint(W - 399, 300) << QPoint(100, 315);
+        QTest::newRow("cascade past the lower edge") << false << QPoint(300, H - 219) << QPoint(315, 100);
+        QTest::newRow("cascade past both") << false << QPoint(W - 399, H - 219) << QPoint(100, 100);
+        QTest::newRow("tile next column") << true << QPoint(100, 100) << QPoint(380, 100);
+        QTest::newRow("tile last column") << true << QPoint(W - 560, 250) << QPoint(W - 280, 250);
+        QTest::newRow("tile next row") << true << QPoint(W - 559, 250) << QPoint(100, 371);
+        QTest::newRow("tile last row") << true << QPoint(W - 559, H - 242) << QPoint(100, H - 121);
+        QTest::newRow("tile back to the top") << true << QPoint(W - 559, H - 241) << QPoint(100, 100);
+    }
+    void popupPlacement()
+    {
+        QFETCH(bool, tile);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        writeStore(QStringLiteral("one-profile"), oneProfile(TestHttpServer::closedPort()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        QCOMPARE(w.frameGeometry().size(), w.geometry().size()); // a window never shown has no frame
+        access.avoidOverlappingMessages() = tile;
+        access.popupPos() = from;
+        access.calcNextPopupPos();
+        QCOMPARE(access.popupPos(), to);
+    }
+};
+
+WARDLET_TRAY_TEST_MAIN(TestAnnouncements)
+#include "tst_announcements.moc"

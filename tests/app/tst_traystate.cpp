@@ -1,0 +1,311 @@
+// The tray icon, its tooltip and menu, the answers to session messages and
+// the balloon link.
+#include "notificationtext.h"
+#include "traytestkit.h"
+#include "wardlettestaccess.h"
+
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TrayTestKit;
+
+namespace {
+
+QString closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QString::number(probe.serverPort());
+}
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+bool showsIcon(QSystemTrayIcon &tray, const QString &resource)
+{
+    return iconImage(tray.icon()) == iconImage(QIcon(resource));
+}
+
+NagiosObjectInfo host(const QString &name)
+{
+    return {NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, name, QStringLiteral("http://n/") + name,
+            QStringLiteral("HOSTDOWN"), {}};
+}
+
+// The class-wide session counters, put back after a test that sets them.
+struct CounterGuard
+{
+    int active = ServerSession::activeSessions;
+    int erroneous = ServerSession::erroneousSessions;
+    ~CounterGuard()
+    {
+        ServerSession::activeSessions = active;
+        ServerSession::erroneousSessions = erroneous;
+    }
+};
+
+} // namespace
+
+class TestTrayState : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Wardlet> start(bool bothEnabled = true)
+    {
+        writeStore(QStringLiteral("two-profiles"), {{QStringLiteral("ENABLED1"), QStringLiteral("true")},
+                                                   {QStringLiteral("ENABLED2"), bothEnabled ? "true" : "false"},
+                                                   {QStringLiteral("PORT1"), closedPort()},
+                                                   {QStringLiteral("PORT2"), closedPort()},
+                                                   {QStringLiteral("PERIOD"), QStringLiteral("600")},
+                                                   {QStringLiteral("BALLOONS"), QStringLiteral("true")},
+                                                   {QStringLiteral("HOSTS1"), QStringLiteral("true")},
+                                                   {QStringLiteral("SERVICES2"), QStringLiteral("true")}});
+        return std::make_unique<Wardlet>();
+    }
+
+private Q_SLOTS:
+    void trayIconAndMenu()
+    {
+        auto w = start();
+        WardletTestAccess access(*w);
+        QVERIFY(access.trayIcon().isVisible());
+        QCOMPARE(access.trayIcon().contextMenu(), &access.trayMenu());
+        QCOMPARE(access.trayIcon().toolTip(), QStringLiteral("Wardlet"));
+        QVERIFY(showsIcon(access.trayIcon(), IconNormal));
+
+        Ui_WardletClass &ui = access.ui();
+        const QList<QAction *> actions = access.trayMenu().actions();
+        QCOMPARE(actions.size(), 8);
+        const QList<QAction *> expected{ui.actionConfig, nullptr, ui.actionCheckUpdates, ui.actionAbout,
+                                        nullptr, ui.actionCloseAll, nullptr, ui.actionQuit};
+        for (int i = 0; i < actions.size(); ++i) {
+            if (expected.at(i))
+                QCOMPARE(actions.at(i), expected.at(i));
+            else
+                QVERIFY(actions.at(i)->isSeparator());
+        }
+        QVERIFY(!ui.actionEmpty->isEnabled());
+        QVERIFY(!ui.actionUnmonitored->isEnabled());
+    }
+
+    void stateIcon_data()
+    {
+        QTest::addColumn<int>("active");
+        QTest::addColumn<int>("erroneous");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("none active") << 0 << 0 << IconProblem;
+        QTest::newRow("none active, stale error count") << 0 << 1 << IconProblem;
+        QTest::newRow("all well") << 2 << 0 << IconNormal;
+        QTest::newRow("some in error") << 2 << 1 << IconServerProblem;
+        QTest::newRow("all in error") << 2 << 2 << IconProblem;
+        QTest::newRow("one of one in error") << 1 << 1 << IconProblem;
+    }
+    void stateIcon()
+    {
+        QFETCH(int, active);
+        QFETCH(int, erroneous);
+        QFETCH(QString, icon);
+        auto w = start();
+        WardletTestAccess access(*w);
+        CounterGuard guard;
+        ServerSession::activeSessions = active;
+        ServerSession::erroneousSessions = erroneous;
+        access.updateTrayIcon();
+        QVERIFY(showsIcon(access.trayIcon(), icon));
+    }
+
+    void toolTip()
+    {
+        auto w = start();
+        WardletTestAccess access(*w);
+        QCOMPARE(ServerSession::activeSessions, 2);
+        access.sessions().at(0)->objects = {host(QStringLiteral("a")), host(QStringLiteral("b"))};
+        access.sessions().at(1)->objects = {host(QStringLiteral("c"))};
+        access.updateTrayToolTip();
+        const QStringList lines = access.trayIcon().toolTip().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(0), QStringLiteral("Wardlet"));
+        QCOMPARE(lines.at(1), QStringLiteral("Active profiles: 2"));
+        QCOMPARE(lines.at(2), QStringLiteral("Hosts down count: 3"));
+        QCOMPARE(lines.at(3), QStringLiteral("Problem services: 0"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Last update: \\d\\d:\\d\\d:\\d\\d \\d\\d\\.\\d\\d\\.\\d{4}$"))
+                     .match(lines.at(4))
+                     .hasMatch(),
+                 qPrintable(lines.at(4)));
+
+        CounterGuard guard;
+        ServerSession::activeSessions = 0;
+        access.updateTrayToolTip();
+        QCOMPARE(access.trayIcon().toolTip(), QStringLiteral("Wardlet\nNo active profiles found."));
+    }
+
+    // Every session message empties the balloon link and chooses the icon;
+    // information and error messages become balloons, errors with the sound.
+    void sessionMessages_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("trouble");
+        QTest::newRow("information") << int(ServerSession::InfoMessage) << "Wardlet: information"
+                                     << int(QSystemTrayIcon::Information) << false;
+        QTest::newRow("error") << int(ServerSession::ErrorMessage) << "Wardlet: error"
+                               << int(QSystemTrayIcon::Critical) << true;
+        QTest::newRow("kind 1") << 1 << "" << int(QSystemTrayIcon::NoIcon) << false;
+    }
+    void sessionMessages()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        QFETCH(bool, trouble);
+        auto w = start();
+        WardletTestAccess access(*w);
+        ServerSession *beta = access.sessions().at(1); // its profile has DisableSounds set
+        access.lastTrayMessageUrl() = QStringLiteral("http://n/earlier");
+        access.forgetLastBalloon();
+        access.trayIcon().setIcon(QIcon(IconHostDown1));
+        const QString text = QStringLiteral("Profile 'Alpha'\n<b>Connection</b> & more");
+
+        Q_EMIT beta->sendInformation(text, ServerSession::InfoMessageType(type));
+
+        QVERIFY(access.lastTrayMessageUrl().isEmpty());
+        QVERIFY(showsIcon(access.trayIcon(), IconNormal));
+        QCOMPARE(access.lastBalloonTitle(), title);
+        QCOMPARE(access.lastBalloonText(), title.isEmpty() ? QString() : text);
+        QCOMPARE(int(access.lastBalloonIcon()), icon);
+        QCOMPARE(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/trouble.wav")), trouble);
+        if (type == ServerSession::ErrorMessage)
+            QVERIFY(access.trayIcon().toolTip().startsWith(QStringLiteral("Wardlet\nActive profiles: 2")));
+    }
+
+    // The critical box: its text and buttons, and each answer.
+    void criticalBox_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No resumes polling") << int(QMessageBox::No);
+        QTest::newRow("Cancel opens the profile") << int(QMessageBox::Cancel);
+        QTest::newRow("Escape acts as Cancel") << int(QMessageBox::NoButton);
+    }
+    void criticalBox()
+    {
+        QFETCH(int, answer);
+        auto w = start();
+        WardletTestAccess access(*w);
+        ServerSession *beta = access.sessions().at(1);
+        beta->stop(); // a session stops before it sends a critical message
+        QVERIFY(!beta->timer.isActive());
+
+        BoxAnswerer answerer({QMessageBox::StandardButton(answer)});
+        Q_EMIT beta->sendInformation(QStringLiteral("Authentication <failed>"),
+                                     ServerSession::CriticalErrorMessage);
+
+        QCOMPARE(answerer.seen.size(), 1);
+        const SeenBox &box = answerer.seen.first();
+        QCOMPARE(box.title, QStringLiteral("Wardlet: error"));
+        QCOMPARE(box.text, QStringLiteral("Authentication <failed>\n\"Yes\" - terminate programm's execution.\n"
+                                          "\"No\" - continue programm's execution without changing "
+                                          "configuration.\n\"Cancel\" - open settings."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.defaultButton, QMessageBox::Cancel);
+        QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/trouble.wav")));
+
+        if (answer == QMessageBox::No) {
+            QVERIFY(beta->timer.isActive());
+            QVERIFY(!w->isVisible());
+        } else {
+            QVERIFY(!beta->timer.isActive());
+            QVERIFY(w->isVisible());
+            QCOMPARE(access.ui().cboxProfileName->currentText(), QStringLiteral("Beta & Co"));
+            w->hide();
+        }
+    }
+
+    void criticalBoxYesQuits()
+    {
+        auto w = start();
+        WardletTestAccess access(*w);
+        ServerSession *alpha = access.sessions().at(0);
+        BoxAnswerer answerer({QMessageBox::Yes});
+        QTimer::singleShot(0, alpha, [alpha] {
+            Q_EMIT alpha->sendInformation(QStringLiteral("Certificate error"), ServerSession::CriticalErrorMessage);
+        });
+        // Guards against a hang only: a working Yes ends the loop with 0 long before.
+        QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(answerer.seen.size(), 1);
+    }
+
+    // Only links that begin with http:// or https:// are ever opened.
+    void balloonClick_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("http") << "http://n/extinfo.cgi?type=1&host=web1" << true;
+        QTest::newRow("https") << "https://n/x" << true;
+        QTest::newRow("capitals") << "HTTP://n/x" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("leading blank") << " http://n/x" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void balloonClick()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opened);
+        auto w = start();
+        WardletTestAccess access(*w);
+        UrlCatcher catcher;
+        access.lastTrayMessageUrl() = link;
+        Q_EMIT access.trayIcon().messageClicked();
+        QCOMPARE(catcher.opened.size(), opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(catcher.opened.first(), QUrl(link));
+    }
+
+    // A change balloon leaves its link; the next session message forgets it.
+    void balloonLinkForgotten()
+    {
+        auto w = start(false);
+        WardletTestAccess access(*w);
+        ServerSession *alpha = access.sessions().at(0);
+        Q_EMIT alpha->newDataAvailable({host(QStringLiteral("web1"))});
+        QCOMPARE(access.lastTrayMessageUrl(), QStringLiteral("http://n/web1"));
+        Q_EMIT alpha->sendInformation(QStringLiteral("Connection with the server is established."),
+                                      ServerSession::InfoMessage);
+        UrlCatcher catcher;
+        Q_EMIT access.trayIcon().messageClicked();
+        QVERIFY(catcher.opened.isEmpty());
+    }
+
+    // Balloon texts stay plain: escaped for a notification server that reads
+    // markup, handed on unchanged everywhere else (here: no such server).
+    void balloonTextStaysPlain()
+    {
+        const QString text = QStringLiteral("Name: <a href=\"file:///x\">web</a> & co");
+        QCOMPARE(NotificationText::escaped(text),
+                 QStringLiteral("Name: &lt;a href=&quot;file:///x&quot;&gt;web&lt;/a&gt; &amp; co"));
+        QCOMPARE(NotificationText::plain(text), text);
+    }
+
+    void closingHidesOnly()
+    {
+        auto w = start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QPointer<Wardlet> alive(w.get());
+        QVERIFY(!w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive);
+        QVERIFY(!w->isVisible());
+    }
+};
+
+WARDLET_TRAY_TEST_MAIN(TestTrayState)
+#include "tst_traystate.moc"
