@@ -31,6 +31,7 @@ private Q_SLOTS:
     void firstStartWithoutProfiles();
     void switchWithUnsavedEdits_data();
     void switchWithUnsavedEdits();
+    void saveWithoutActiveSession();
     void renameWindow();
 
 private:
@@ -468,6 +469,40 @@ void TestProfileManagement::switchWithUnsavedEdits()
         ui().cboxProfileName->setCurrentIndex(0);
         QCOMPARE(ui().edServerAddress->text(), storedAddress);
     }
+}
+
+void TestProfileManagement::saveWithoutActiveSession()
+{
+    // Every profile disabled: the save stands, then the error balloon and the
+    // trouble sound, although the profile turns sounds off.
+    start({ profileEntry(QStringLiteral("Alpha"), server.port(),
+                         { { QStringLiteral("ProfileEnabled"), false }, { QStringLiteral("DisableSounds"), true } }) });
+    QCOMPARE(ServerSession::activeSessions, 0);
+    wardlet->showAndReadConfig();
+    wardlet->lastTrayMessage = {};
+    QSignalSpy sounds(&wardlet->soundPlayer, &SoundPlayer::played);
+    QSignalSpy skipped(&wardlet->soundPlayer, &SoundPlayer::skipped);
+    editAddress(QStringLiteral("saved.example"));
+
+    ui().btnOk->click();
+    QVERIFY(!wardlet->isVisible());
+    QCOMPARE(readEntries()[0].value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("saved.example"));
+    QCOMPARE(wardlet->lastTrayMessage.title, QStringLiteral("Wardlet: error"));
+    QCOMPARE(wardlet->lastTrayMessage.text, QStringLiteral("Active profiles is not found."));
+    QCOMPARE(wardlet->lastTrayMessage.icon, QSystemTrayIcon::Critical);
+    QVERIFY(wardlet->lastTrayMessageUrl.isEmpty());
+    QCOMPARE(sounds.size() + skipped.size(), 1);
+    const QList<QVariant> sound = sounds.isEmpty() ? skipped.first() : sounds.first();
+    QVERIFY(sound.first().toString().endsWith(QStringLiteral("/trouble.wav")));
+
+    // With an active profile the same save is quiet.
+    wardlet->lastTrayMessage = {};
+    wardlet->showAndReadConfig();
+    ui().cbProfileEnabled->click();
+    ui().btnOk->click();
+    QCOMPARE(ServerSession::activeSessions, 1);
+    QVERIFY(wardlet->lastTrayMessage.title.isEmpty());
+    QCOMPARE(sounds.size() + skipped.size(), 1);
 }
 
 void TestProfileManagement::renameWindow()
