@@ -150,6 +150,7 @@ private:
     void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
 
     // configuration window (wardlet_config.cpp)
+    void fitHeightToForm();
     void profileToForm(const QString &name);
     ProfileSettings profileFromForm();
     void resetProfileForm(bool clear);

@@ -44,6 +44,18 @@ void Wardlet::showAndReadConfig(const QString &profileName)
         profileToForm(profileName);
     }
     show();
+    fitHeightToForm();
+}
+
+void Wardlet::fitHeightToForm()
+{
+    // The form is drawn for 440 pixels; where the desktop's fonts make its
+    // pages taller, squeezing them would lay controls over one another, so the
+    // window grows downwards until everything fits. Measured once shown, when
+    // the layout has taken the style's sizes.
+    const int fittingHeight = qMin(minimumSizeHint().height(), maximumHeight());
+    if (fittingHeight > height())
+        resize(width(), fittingHeight);
 }
 
 ServerSession *Wardlet::findSessionByName(const QString &name) const

@@ -233,6 +233,9 @@ void TestConfigWindow::showsEveryProfile()
     QCOMPARE(wardlet->geometry().left(), screen.width() / 2 - 252);
     QCOMPARE(wardlet->geometry().top(), screen.height() / 2 - 220);
     QCOMPARE(wardlet->width(), 540);
+    // At least the requested 440 pixels, and tall enough for every page.
+    QVERIFY(wardlet->height() >= 440);
+    QVERIFY(wardlet->height() >= wardlet->minimumSizeHint().height());
 
     if (shown == QLatin1String("alpha")) {
         // The stored port wins over the default that the HTTPS switch writes.
