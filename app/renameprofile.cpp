@@ -28,8 +28,8 @@ void RenameProfile::acceptNewName()
 {
     const QString name = ui.edNewName->text();
     if (name.isEmpty()) {
-        QMessageBox::warning(nullptr, tr("Wardlet: configuration error"), tr("Profile name can't be empty."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            nullptr, tr("Wardlet: configuration error"), tr("Profile name can't be empty."), QMessageBox::Ok);
         ui.edNewName->setFocus();
         return;
     }

@@ -356,8 +356,8 @@ void Wardlet::useTrayMsgsClicked(bool use)
     }
 }
 
-void Wardlet::addFilterEntry(QLineEdit *edit, QListWidget *list, const QString &warningStart,
-                             const QString &warningEnd)
+void Wardlet::addFilterEntry(
+    QLineEdit *edit, QListWidget *list, const QString &warningStart, const QString &warningEnd)
 {
     // Taken as typed: leading or trailing blanks make a different entry.
     const QString text = edit->text();
@@ -373,7 +373,8 @@ void Wardlet::addFilterEntry(QLineEdit *edit, QListWidget *list, const QString &
 
 void Wardlet::addHost()
 {
-    addFilterEntry(ui.edAddHost, ui.listHosts, tr("Host with name \""), tr("\" was already added to the list."));
+    addFilterEntry(
+        ui.edAddHost, ui.listHosts, tr("Host with name \""), tr("\" was already added to the list."));
 }
 
 void Wardlet::delHost()
@@ -383,7 +384,8 @@ void Wardlet::delHost()
 
 void Wardlet::addService()
 {
-    addFilterEntry(ui.edAddService, ui.listServices, tr("Service \""), tr("\" was already added to the list."));
+    addFilterEntry(
+        ui.edAddService, ui.listServices, tr("Service \""), tr("\" was already added to the list."));
 }
 
 void Wardlet::delService()

@@ -34,8 +34,7 @@ QMessageBox::StandardButton Wardlet::askToSaveChangedProfile()
 {
     if (!configModified || sessions.isEmpty())
         return QMessageBox::NoButton;
-    return QMessageBox::information(
-        this, tr("Wardlet: configuration changed"),
+    return QMessageBox::information(this, tr("Wardlet: configuration changed"),
         tr("Configuration of profile '%1' was changed. Save changes?").arg(currentProfileName),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
 }
@@ -47,7 +46,7 @@ RenameProfile *Wardlet::openRenameWindow(const QString &title)
     // Centred over the configuration window, keeping its own size.
     const QRect area = geometry();
     window->move(area.x() + area.width() / 2 - window->width() / 2,
-                 area.y() + area.height() / 2 - window->height() / 2);
+        area.y() + area.height() / 2 - window->height() / 2);
     return window;
 }
 
@@ -67,8 +66,7 @@ void Wardlet::profileNew()
 void Wardlet::warnDuplicateProfileName(const QString &name)
 {
     QMessageBox::warning(this, tr("Wardlet: configuration error"),
-                         tr("Profile name '%1' is already exist.\nPlease enter another name.").arg(name),
-                         QMessageBox::Ok);
+        tr("Profile name '%1' is already exist.\nPlease enter another name.").arg(name), QMessageBox::Ok);
 }
 
 void Wardlet::newProfileName(const QString &newName)
@@ -136,8 +134,8 @@ void Wardlet::profileRenamed(const QString &newName)
     const int index = findProfileIndex(currentProfileName);
     if (index == -1) {
         QMessageBox::critical(this, tr("Wardlet: configuration error"),
-                              tr("Can't find profile with name '%1' in configuration.").arg(currentProfileName),
-                              QMessageBox::Ok);
+            tr("Can't find profile with name '%1' in configuration.").arg(currentProfileName),
+            QMessageBox::Ok);
         return;
     }
 
@@ -163,8 +161,8 @@ void Wardlet::profileSetDefault()
 {
     if (ui.cboxProfileName->currentText().isEmpty())
         return;
-    const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, tr("Wardlet: changing configuration"),
+    const QMessageBox::StandardButton answer = QMessageBox::warning(this,
+        tr("Wardlet: changing configuration"),
         tr("This action will set default configuration for profile '%1'. Confirm?").arg(currentProfileName),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
@@ -180,8 +178,7 @@ void Wardlet::profileDelete()
 {
     if (ui.cboxProfileName->currentText().isEmpty())
         return;
-    const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, tr("Wardlet: warning"),
+    const QMessageBox::StandardButton answer = QMessageBox::warning(this, tr("Wardlet: warning"),
         tr("Really delete profile '%1'? This operation can't be undone.").arg(currentProfileName),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
@@ -205,8 +202,8 @@ void Wardlet::profileDelete()
     if (sessions.isEmpty()) {
         resetProfileForm(true);
         configModified = false;
-        QMessageBox::warning(this, tr("Wardlet"), tr("No profiles of Nagios servers found. Please add a profile."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(this, tr("Wardlet"),
+            tr("No profiles of Nagios servers found. Please add a profile."), QMessageBox::Ok);
         setProfileControlsDisabled(true);
         ui.tabConfig->setCurrentIndex(0);
         profileNew();

@@ -61,51 +61,42 @@ void TestConfigWindow::init()
     const quint16 port = server.port();
     writeProfiles({
         profileEntry(QStringLiteral("Alpha"), port,
-                     { { QStringLiteral("HostsList"), QStringList { QStringLiteral("webserver") } },
-                       { QStringLiteral("ServicesList"), QStringList { QStringLiteral("disk") } } }),
+            { { QStringLiteral("HostsList"), QStringList { QStringLiteral("webserver") } },
+                { QStringLiteral("ServicesList"), QStringList { QStringLiteral("disk") } } }),
         profileEntry(QStringLiteral("Beta"), port),
         // Differs from the first only in case; every switch away from its default.
         profileEntry(QStringLiteral("alpha"), port,
-                     { { QStringLiteral("ProfileEnabled"), false },
-                       { QStringLiteral("ServerAddress"), QStringLiteral("nagios.example") },
-                       { QStringLiteral("UseHTTPS"), true },
-                       { QStringLiteral("HTTPSPort"), QStringLiteral("8443") },
-                       { QStringLiteral("RequestPeriod"), 45 },
-                       { QStringLiteral("AutoClose"), true },
-                       { QStringLiteral("AutoCloseTime"), 25 },
-                       { QStringLiteral("UseUserDefExecDir"), true },
-                       { QStringLiteral("UserDefNagiosExecDir"), QStringLiteral("/cgi/") },
-                       { QStringLiteral("UseUserDefHostsRequest"), true },
-                       { QStringLiteral("UserDefHostsRequest"), QStringLiteral("status.cgi?h") },
-                       { QStringLiteral("UseUserDefSrvcsRequest"), true },
-                       { QStringLiteral("UserDefServicesRequest"), QStringLiteral("status.cgi?s") },
-                       { QStringLiteral("UseHTTPAuth"), true },
-                       { QStringLiteral("Login"), QStringLiteral("nagiosadmin") },
-                       { QStringLiteral("Password"), QStringLiteral("secret") },
-                       { QStringLiteral("AllExceptSpecifedHosts"), false },
-                       { QStringLiteral("OnlyListedHosts"), true },
-                       { QStringLiteral("HostsList"), QStringList { QStringLiteral("zeta"), QStringLiteral("eta") } },
-                       { QStringLiteral("UseFilterRegExpHosts"), true },
-                       { QStringLiteral("AllExceptSpecifedSrvcs"), false },
-                       { QStringLiteral("OnlyListedSrvcs"), true },
-                       { QStringLiteral("UseFilterRegExpSrvcs"), true },
-                       { QStringLiteral("UseBasicRegExpConfig"), false },
-                       { QStringLiteral("UseHostDownStat"), false },
-                       { QStringLiteral("UseSrvUnknStat"), true },
-                       { QStringLiteral("UseUserDefHostsRegExp"), true },
-                       { QStringLiteral("UserDefHostsRegExp"), QStringLiteral("^(a)(b)(c)$") },
-                       { QStringLiteral("HostStatRxPos"), 3 },
-                       { QStringLiteral("HostLinkRxPos"), 1 },
-                       { QStringLiteral("HostNameRxPos"), 2 },
-                       { QStringLiteral("SrvStatRxPos"), 7 },
-                       { QStringLiteral("EnableHostsMonitoring"), false },
-                       { QStringLiteral("ShowSrvcsMessages"), false },
-                       { QStringLiteral("PopupsStayOnTop"), false },
-                       { QStringLiteral("UseTrayMessages"), true },
-                       { QStringLiteral("OpenUrlFromTray"), false },
-                       { QStringLiteral("DisableSounds"), true },
-                       { QStringLiteral("FlashesInTray"), false },
-                       { QStringLiteral("DenySSLCert"), false } }),
+            { { QStringLiteral("ProfileEnabled"), false },
+                { QStringLiteral("ServerAddress"), QStringLiteral("nagios.example") },
+                { QStringLiteral("UseHTTPS"), true }, { QStringLiteral("HTTPSPort"), QStringLiteral("8443") },
+                { QStringLiteral("RequestPeriod"), 45 }, { QStringLiteral("AutoClose"), true },
+                { QStringLiteral("AutoCloseTime"), 25 }, { QStringLiteral("UseUserDefExecDir"), true },
+                { QStringLiteral("UserDefNagiosExecDir"), QStringLiteral("/cgi/") },
+                { QStringLiteral("UseUserDefHostsRequest"), true },
+                { QStringLiteral("UserDefHostsRequest"), QStringLiteral("status.cgi?h") },
+                { QStringLiteral("UseUserDefSrvcsRequest"), true },
+                { QStringLiteral("UserDefServicesRequest"), QStringLiteral("status.cgi?s") },
+                { QStringLiteral("UseHTTPAuth"), true },
+                { QStringLiteral("Login"), QStringLiteral("nagiosadmin") },
+                { QStringLiteral("Password"), QStringLiteral("secret") },
+                { QStringLiteral("AllExceptSpecifedHosts"), false },
+                { QStringLiteral("OnlyListedHosts"), true },
+                { QStringLiteral("HostsList"),
+                    QStringList { QStringLiteral("zeta"), QStringLiteral("eta") } },
+                { QStringLiteral("UseFilterRegExpHosts"), true },
+                { QStringLiteral("AllExceptSpecifedSrvcs"), false },
+                { QStringLiteral("OnlyListedSrvcs"), true }, { QStringLiteral("UseFilterRegExpSrvcs"), true },
+                { QStringLiteral("UseBasicRegExpConfig"), false },
+                { QStringLiteral("UseHostDownStat"), false }, { QStringLiteral("UseSrvUnknStat"), true },
+                { QStringLiteral("UseUserDefHostsRegExp"), true },
+                { QStringLiteral("UserDefHostsRegExp"), QStringLiteral("^(a)(b)(c)$") },
+                { QStringLiteral("HostStatRxPos"), 3 }, { QStringLiteral("HostLinkRxPos"), 1 },
+                { QStringLiteral("HostNameRxPos"), 2 }, { QStringLiteral("SrvStatRxPos"), 7 },
+                { QStringLiteral("EnableHostsMonitoring"), false },
+                { QStringLiteral("ShowSrvcsMessages"), false }, { QStringLiteral("PopupsStayOnTop"), false },
+                { QStringLiteral("UseTrayMessages"), true }, { QStringLiteral("OpenUrlFromTray"), false },
+                { QStringLiteral("DisableSounds"), true }, { QStringLiteral("FlashesInTray"), false },
+                { QStringLiteral("DenySSLCert"), false } }),
     });
     boxes = std::make_unique<BoxAnswerer>();
     wardlet = std::make_unique<Wardlet>();
@@ -303,7 +294,8 @@ void TestConfigWindow::okSavesOneEntry()
     QCOMPARE(beta.value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("localhost"));
     QCOMPARE(beta.value(QStringLiteral("RequestPeriod")).toInt(), 120);
     QCOMPARE(beta.value(QStringLiteral("EnableSrvcsMonitoring")).toBool(), false);
-    QCOMPARE(beta.value(QStringLiteral("HostsList")).toStringList(), QStringList { QStringLiteral("router") });
+    QCOMPARE(
+        beta.value(QStringLiteral("HostsList")).toStringList(), QStringList { QStringLiteral("router") });
     QCOMPARE(beta.value(QStringLiteral("UserDefNagiosExecDir")).toString(), QStringLiteral("/nagios/cgi/"));
 
     const ServerSession *s = wardlet->sessions.at(1);
@@ -325,7 +317,8 @@ void TestConfigWindow::okRefusedByCheck()
     QCOMPARE(boxes->seen.size(), 1);
     QCOMPARE(boxes->seen[0].text, QStringLiteral("No server address of Nagios found."));
     QVERIFY(wardlet->isVisible());
-    QCOMPARE(readEntries().at(1).value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(
+        readEntries().at(1).value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("127.0.0.1"));
 }
 
 void TestConfigWindow::recordFromForm_data()
@@ -335,10 +328,12 @@ void TestConfigWindow::recordFromForm_data()
     QTest::addColumn<QString>("execDir");
     QTest::addColumn<bool>("queriesOn");
     QTest::addColumn<QString>("hostsQuery");
-    QTest::newRow("slashes added") << true << "nagios/cgi-bin" << "/nagios/cgi-bin/" << false
-                                   << ServerSession::DefaultHostsRequest;
-    QTest::newRow("slashes kept") << true << "/cgi/" << "/cgi/" << true << "q?a=1";
-    QTest::newRow("empty becomes root") << true << "" << "/" << true << "q";
+    QTest::newRow("slashes added") << true << "nagios/cgi-bin"
+                                   << "/nagios/cgi-bin/" << false << ServerSession::DefaultHostsRequest;
+    QTest::newRow("slashes kept") << true << "/cgi/"
+                                  << "/cgi/" << true << "q?a=1";
+    QTest::newRow("empty becomes root") << true << ""
+                                        << "/" << true << "q";
     QTest::newRow("switch off") << false << "other" << ServerSession::DefaultExecDir << false
                                 << ServerSession::DefaultHostsRequest;
 }
@@ -366,7 +361,8 @@ void TestConfigWindow::recordFromForm()
     QCOMPARE(p.ProfileName, QStringLiteral("Beta"));
     QCOMPARE(p.UserDefNagiosExecDir, execDir);
     QCOMPARE(p.UserDefHostsRequest, hostsQuery);
-    QCOMPARE(p.UserDefServicesRequest, queriesOn ? QStringLiteral("svc?x") : ServerSession::DefaultServicesRequest);
+    QCOMPARE(p.UserDefServicesRequest,
+        queriesOn ? QStringLiteral("svc?x") : ServerSession::DefaultServicesRequest);
     // Kept even while authentication is off.
     QVERIFY(!p.UseHTTPAuth);
     QCOMPARE(p.Login, QStringLiteral("user"));
@@ -468,8 +464,10 @@ void TestConfigWindow::filterEntries_data()
     QTest::addColumn<bool>("hosts");
     QTest::addColumn<QString>("existing");
     QTest::addColumn<QString>("warningStart");
-    QTest::newRow("hosts") << true << "webserver" << "Host with name \"";
-    QTest::newRow("services") << false << "disk" << "Service \"";
+    QTest::newRow("hosts") << true << "webserver"
+                           << "Host with name \"";
+    QTest::newRow("services") << false << "disk"
+                              << "Service \"";
 }
 
 void TestConfigWindow::filterEntries()
@@ -505,8 +503,9 @@ void TestConfigWindow::filterEntries()
     edit->setText(QStringLiteral("zzz"));
     add->click();
     add->click(); // empty: nothing
-    QCOMPARE(listTexts(list), (QStringList { QStringLiteral("  ") + existing, QStringLiteral("aaa"), existing,
-                                             QStringLiteral("zzz") }));
+    QCOMPARE(listTexts(list),
+        (QStringList {
+            QStringLiteral("  ") + existing, QStringLiteral("aaa"), existing, QStringLiteral("zzz") }));
 
     del->click(); // nothing selected: nothing happens
     QCOMPARE(list->count(), 4);
@@ -572,7 +571,8 @@ void TestConfigWindow::refusedNestedSwitchKeepsEditedProfile()
     wardlet->profileToForm(QString());
     QCOMPARE(boxes->seen.size(), 2);
     QCOMPARE(boxes->seen[0].title, QStringLiteral("Wardlet: configuration changed"));
-    QCOMPARE(boxes->seen[0].text, QStringLiteral("Configuration of profile 'Beta' was changed. Save changes?"));
+    QCOMPARE(
+        boxes->seen[0].text, QStringLiteral("Configuration of profile 'Beta' was changed. Save changes?"));
     QCOMPARE(boxes->seen[1].text, QStringLiteral("No server address of Nagios found."));
 
     QCOMPARE(ui().cboxProfileName->currentText(), QStringLiteral("Beta"));

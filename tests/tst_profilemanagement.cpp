@@ -93,7 +93,8 @@ void TestProfileManagement::editAddress(const QString &text)
 
 static QString plain(const QVariant &value)
 {
-    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('|')) : value.toString();
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('|'))
+                                                    : value.toString();
 }
 
 // Every key of `part` stands in `whole` with the same value.
@@ -131,8 +132,9 @@ void TestProfileManagement::newProfile()
     QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Enter new profile name"));
     QVERIFY(windows[0]->isModal());
     const QRect main = wardlet->geometry();
-    QCOMPARE(windows[0]->pos(), QPoint(main.x() + main.width() / 2 - windows[0]->width() / 2,
-                                       main.y() + main.height() / 2 - windows[0]->height() / 2));
+    QCOMPARE(windows[0]->pos(),
+        QPoint(main.x() + main.width() / 2 - windows[0]->width() / 2,
+            main.y() + main.height() / 2 - windows[0]->height() / 2));
 
     answerRename(QStringLiteral("Beta"));
     QVERIFY(renameWindows().isEmpty());
@@ -175,7 +177,7 @@ void TestProfileManagement::newProfileDuplicateAndCancel()
     QCOMPARE(boxes->seen.size(), 1);
     QCOMPARE(boxes->seen[0].title, QStringLiteral("Wardlet: configuration error"));
     QCOMPARE(boxes->seen[0].text,
-             QStringLiteral("Profile name 'Alpha' is already exist.\nPlease enter another name."));
+        QStringLiteral("Profile name 'Alpha' is already exist.\nPlease enter another name."));
     QCOMPARE(storedNames(), QStringList { QStringLiteral("Alpha") });
 
     // A fresh window follows; Cancel there leaves everything as it was.
@@ -221,7 +223,8 @@ void TestProfileManagement::newProfileSavePrompt()
         boxes->answer(QMessageBox::Ok);
     wardlet->profileNew();
     QCOMPARE(boxes->seen[0].title, QStringLiteral("Wardlet: configuration changed"));
-    QCOMPARE(boxes->seen[0].text, QStringLiteral("Configuration of profile 'Alpha' was changed. Save changes?"));
+    QCOMPARE(
+        boxes->seen[0].text, QStringLiteral("Configuration of profile 'Alpha' was changed. Save changes?"));
     QCOMPARE(renameWindows().size(), windowOpens ? 1 : 0);
     QCOMPARE(readEntries()[0].value(QStringLiteral("ServerAddress")).toString(), storedAddress);
     QCOMPARE(modified(), answer == QMessageBox::No || checkFails);
@@ -235,8 +238,9 @@ void TestProfileManagement::newProfileSavePrompt()
 
 void TestProfileManagement::rename()
 {
-    start({ profileEntry(QStringLiteral("Alpha"), server.port()), profileEntry(QStringLiteral("Beta"), server.port()),
-            profileEntry(QStringLiteral("Gamma"), server.port()) });
+    start({ profileEntry(QStringLiteral("Alpha"), server.port()),
+        profileEntry(QStringLiteral("Beta"), server.port()),
+        profileEntry(QStringLiteral("Gamma"), server.port()) });
     wardlet->showAndReadConfig(QStringLiteral("Beta"));
     editAddress(QStringLiteral("unsaved.example"));
     const QList<QVariantMap> before = readEntries();
@@ -254,9 +258,9 @@ void TestProfileManagement::rename()
     renamed.insert(QStringLiteral("ProfileName"), QStringLiteral("Delta"));
     QCOMPARE(after[1], renamed);
     QCOMPARE(sessionNames(),
-             (QStringList { QStringLiteral("Alpha"), QStringLiteral("Delta"), QStringLiteral("Gamma") }));
+        (QStringList { QStringLiteral("Alpha"), QStringLiteral("Delta"), QStringLiteral("Gamma") }));
     QCOMPARE(selectorItems(),
-             (QStringList { QStringLiteral("Alpha"), QStringLiteral("Delta"), QStringLiteral("Gamma") }));
+        (QStringList { QStringLiteral("Alpha"), QStringLiteral("Delta"), QStringLiteral("Gamma") }));
     QCOMPARE(ui().cboxProfileName->currentIndex(), 1);
     QCOMPARE(wardlet->currentProfileName, QStringLiteral("Delta"));
     // The other edits stay in the form, unsaved, and no question came up.
@@ -267,13 +271,15 @@ void TestProfileManagement::rename()
 
     // They are saved under the new name.
     QVERIFY(wardlet->profileSave());
-    QCOMPARE(readEntries()[1].value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("unsaved.example"));
+    QCOMPARE(readEntries()[1].value(QStringLiteral("ServerAddress")).toString(),
+        QStringLiteral("unsaved.example"));
     QCOMPARE(storedNames(), sessionNames());
 }
 
 void TestProfileManagement::renameRefused()
 {
-    start({ profileEntry(QStringLiteral("Alpha"), server.port()), profileEntry(QStringLiteral("Beta"), server.port()) });
+    start({ profileEntry(QStringLiteral("Alpha"), server.port()),
+        profileEntry(QStringLiteral("Beta"), server.port()) });
     wardlet->showAndReadConfig(QStringLiteral("Beta"));
 
     // Its own name counts as taken; a fresh window follows.
@@ -281,14 +287,15 @@ void TestProfileManagement::renameRefused()
     boxes->answer(QMessageBox::Ok);
     answerRename(QStringLiteral("Beta"));
     QCOMPARE(boxes->seen.size(), 1);
-    QCOMPARE(boxes->seen[0].text, QStringLiteral("Profile name 'Beta' is already exist.\nPlease enter another name."));
+    QCOMPARE(boxes->seen[0].text,
+        QStringLiteral("Profile name 'Beta' is already exist.\nPlease enter another name."));
     QCOMPARE(renameWindows().size(), 1);
     QCOMPARE(renameWindows()[0]->windowTitle(), QStringLiteral("Enter new name for profile 'Beta'"));
     closeRenameWindows();
 
     // The shown profile gone from the store: nothing is renamed.
-    QSettings(OrganizationName, ApplicationName).setValue(QStringLiteral("NagiosServers/2/ProfileName"),
-                                                          QStringLiteral("Other"));
+    QSettings(OrganizationName, ApplicationName)
+        .setValue(QStringLiteral("NagiosServers/2/ProfileName"), QStringLiteral("Other"));
     wardlet->profileRename();
     boxes->answer(QMessageBox::Ok);
     answerRename(QStringLiteral("Delta"));
@@ -303,7 +310,7 @@ void TestProfileManagement::renameRefused()
 void TestProfileManagement::setDefault()
 {
     start({ profileEntry(QStringLiteral("Alpha"), server.port(),
-                         { { QStringLiteral("RequestPeriod"), 90 }, { QStringLiteral("UseTrayMessages"), true } }) });
+        { { QStringLiteral("RequestPeriod"), 90 }, { QStringLiteral("UseTrayMessages"), true } }) });
     wardlet->showAndReadConfig();
     const QList<QVariantMap> before = readEntries();
 
@@ -311,7 +318,7 @@ void TestProfileManagement::setDefault()
     wardlet->profileSetDefault();
     QCOMPARE(boxes->seen[0].title, QStringLiteral("Wardlet: changing configuration"));
     QCOMPARE(boxes->seen[0].text,
-             QStringLiteral("This action will set default configuration for profile 'Alpha'. Confirm?"));
+        QStringLiteral("This action will set default configuration for profile 'Alpha'. Confirm?"));
     QCOMPARE(ui().spinBoxPeriod->value(), 90);
     QVERIFY(!modified());
 
@@ -329,8 +336,8 @@ void TestProfileManagement::setDefault()
 void TestProfileManagement::deleteProfile()
 {
     start({ profileEntry(QStringLiteral("Alpha"), server.port()),
-            profileEntry(QStringLiteral("Beta"), server.port(), { { QStringLiteral("RequestPeriod"), 77 } }),
-            profileEntry(QStringLiteral("Gamma"), server.port()) });
+        profileEntry(QStringLiteral("Beta"), server.port(), { { QStringLiteral("RequestPeriod"), 77 } }),
+        profileEntry(QStringLiteral("Gamma"), server.port()) });
     wardlet->showAndReadConfig(QStringLiteral("Beta"));
     ServerSession *beta = wardlet->sessions[1];
     QVERIFY(beta->active);
@@ -339,7 +346,8 @@ void TestProfileManagement::deleteProfile()
     boxes->answer(QMessageBox::No);
     wardlet->profileDelete();
     QCOMPARE(boxes->seen[0].title, QStringLiteral("Wardlet: warning"));
-    QCOMPARE(boxes->seen[0].text, QStringLiteral("Really delete profile 'Beta'? This operation can't be undone."));
+    QCOMPARE(
+        boxes->seen[0].text, QStringLiteral("Really delete profile 'Beta'? This operation can't be undone."));
     QCOMPARE(readEntries(), before);
     QCOMPARE(wardlet->sessions.size(), 3);
 
@@ -377,7 +385,8 @@ void TestProfileManagement::deleteLastProfile()
     wardlet->profileDelete();
     QCOMPARE(boxes->seen.size(), 2);
     QCOMPARE(boxes->seen[1].title, QStringLiteral("Wardlet"));
-    QCOMPARE(boxes->seen[1].text, QStringLiteral("No profiles of Nagios servers found. Please add a profile."));
+    QCOMPARE(
+        boxes->seen[1].text, QStringLiteral("No profiles of Nagios servers found. Please add a profile."));
     QCOMPARE(storedSize(), 0);
     QVERIFY(wardlet->sessions.isEmpty());
     QCOMPARE(ui().cboxProfileName->count(), 0);
@@ -427,9 +436,12 @@ void TestProfileManagement::switchWithUnsavedEdits_data()
     QTest::addColumn<bool>("checkFails");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("storedAddress");
-    QTest::newRow("no") << int(QMessageBox::No) << false << "Gamma" << "127.0.0.1";
-    QTest::newRow("yes") << int(QMessageBox::Yes) << false << "Gamma" << "edited.example";
-    QTest::newRow("yes, check fails") << int(QMessageBox::Yes) << true << "Alpha" << "127.0.0.1";
+    QTest::newRow("no") << int(QMessageBox::No) << false << "Gamma"
+                        << "127.0.0.1";
+    QTest::newRow("yes") << int(QMessageBox::Yes) << false << "Gamma"
+                         << "edited.example";
+    QTest::newRow("yes, check fails") << int(QMessageBox::Yes) << true << "Alpha"
+                                      << "127.0.0.1";
 }
 
 void TestProfileManagement::switchWithUnsavedEdits()
@@ -440,7 +452,7 @@ void TestProfileManagement::switchWithUnsavedEdits()
     QFETCH(QString, storedAddress);
 
     start({ profileEntry(QStringLiteral("Alpha"), server.port()),
-            profileEntry(QStringLiteral("Gamma"), server.port(), { { QStringLiteral("RequestPeriod"), 30 } }) });
+        profileEntry(QStringLiteral("Gamma"), server.port(), { { QStringLiteral("RequestPeriod"), 30 } }) });
     wardlet->showAndReadConfig();
     editAddress(QStringLiteral("edited.example"));
     if (checkFails) {
@@ -453,7 +465,8 @@ void TestProfileManagement::switchWithUnsavedEdits()
         boxes->answer(QMessageBox::Ok);
     ui().cboxProfileName->setCurrentIndex(1);
 
-    QCOMPARE(boxes->seen[0].text, QStringLiteral("Configuration of profile 'Alpha' was changed. Save changes?"));
+    QCOMPARE(
+        boxes->seen[0].text, QStringLiteral("Configuration of profile 'Alpha' was changed. Save changes?"));
     QCOMPARE(ui().cboxProfileName->currentText(), shown);
     QCOMPARE(wardlet->currentProfileName, shown);
     QCOMPARE(readEntries()[0].value(QStringLiteral("ServerAddress")).toString(), storedAddress);
@@ -476,7 +489,7 @@ void TestProfileManagement::saveWithoutActiveSession()
     // Every profile disabled: the save stands, then the error balloon and the
     // trouble sound, although the profile turns sounds off.
     start({ profileEntry(QStringLiteral("Alpha"), server.port(),
-                         { { QStringLiteral("ProfileEnabled"), false }, { QStringLiteral("DisableSounds"), true } }) });
+        { { QStringLiteral("ProfileEnabled"), false }, { QStringLiteral("DisableSounds"), true } }) });
     QCOMPARE(ServerSession::activeSessions, 0);
     wardlet->showAndReadConfig();
     wardlet->lastTrayMessage = {};
@@ -486,7 +499,8 @@ void TestProfileManagement::saveWithoutActiveSession()
 
     ui().btnOk->click();
     QVERIFY(!wardlet->isVisible());
-    QCOMPARE(readEntries()[0].value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("saved.example"));
+    QCOMPARE(
+        readEntries()[0].value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("saved.example"));
     QCOMPARE(wardlet->lastTrayMessage.title, QStringLiteral("Wardlet: error"));
     QCOMPARE(wardlet->lastTrayMessage.text, QStringLiteral("Active profiles is not found."));
     QCOMPARE(wardlet->lastTrayMessage.icon, QSystemTrayIcon::Critical);
@@ -535,7 +549,8 @@ void TestProfileManagement::renameWindow()
     alive = window;
     QSignalSpy cancelled(window, &RenameProfile::emitNewName);
     bool visibleWhenSent = true;
-    connect(window, &RenameProfile::emitNewName, this, [&] { visibleWhenSent = alive && alive->isVisible(); });
+    connect(
+        window, &RenameProfile::emitNewName, this, [&] { visibleWhenSent = alive && alive->isVisible(); });
     window->show();
     clickBox(window, QDialogButtonBox::Cancel);
     QCOMPARE(cancelled.size(), 1);
