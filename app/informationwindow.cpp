@@ -15,14 +15,14 @@ QString objectAnchor(const NagiosObjectInfo &info)
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(info.link.toHtmlEscaped(), info.name.toHtmlEscaped());
 }
 
-QString shownStatus(const NagiosObjectInfo &info)
+} // namespace
+
+QString InformationWindow::shownStatus(const NagiosObjectInfo &info)
 {
     if (info.state != NagiosObjectInfo::RecoveredState)
         return info.statusText;
     return info.type == NagiosObjectInfo::HostObject ? QStringLiteral("Host UP") : QStringLiteral("Service UP");
 }
-
-} // namespace
 
 InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &info,
                                      const ProfileSettings &profile, const QPoint &pos)

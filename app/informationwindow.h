@@ -23,6 +23,10 @@ public:
                       const QPoint &pos);
     ~InformationWindow() override;
 
+    // The status shown for a record: its status text, or "Host UP" / "Service
+    // UP" (never translated) when it has recovered.
+    static QString shownStatus(const NagiosObjectInfo &info);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int UpdatePeriodMs = 86400000;
 const QString UpdatePath = QStringLiteral("/projects/wardlet/");
 const QString UpdateFileName = QStringLiteral("latest-version-win32.txt");
 } // namespace
@@ -49,12 +48,16 @@ Wardlet::~Wardlet()
     sessions.clear();
 }
 
-// Centred from the size of the screen that holds the window; the screen's
-// position on the desktop is not added.
-void Wardlet::placeWindow()
+QSize Wardlet::screenSize() const
 {
     const QScreen *shownOn = screen();
-    const QSize size = shownOn ? shownOn->geometry().size() : QSize();
+    return shownOn ? shownOn->geometry().size() : QSize();
+}
+
+// Centred from the size of the screen that holds the window.
+void Wardlet::placeWindow()
+{
+    const QSize size = screenSize();
     setGeometry(size.width() / 2 - 252, size.height() / 2 - 220, 505, 440);
 }
 
@@ -79,10 +82,7 @@ void Wardlet::finishStartup()
         playSound(TroubleSound);
         updateTrayIcon();
     } else if (!disableAutoUpdate) {
-        ui.actionCheckUpdates->setEnabled(false);
-        updater->check();
-        updateTimer.setSingleShot(true);
-        updateTimer.start(UpdatePeriodMs);
+        startAutomaticUpdateCheck();
     }
 }
 

@@ -83,6 +83,9 @@ private:
 
     // start-up and shutdown (wardlet.cpp)
     void placeWindow();
+    // Size of the screen that holds the main widget; its origin on the desktop
+    // is never added to the positions computed from it.
+    QSize screenSize() const;
     void startSessions(const QList<ProfileSettings> &profiles);
     void finishStartup();
     void connectSignals();
@@ -118,6 +121,9 @@ private:
 
     // update announcements (wardlet_updates.cpp)
     void showNewVersionBox();
+    // A check the program starts by itself: quietUpdateCheck is left as it is.
+    void startAutomaticUpdateCheck();
+    void armUpdateTimer();
 
     // settings store (wardlet_settings.cpp)
     bool readConfig(QList<ProfileSettings> &profiles);

@@ -4,7 +4,6 @@
 #include "wardletconstants.h"
 
 #include <QIcon>
-#include <QScreen>
 
 namespace {
 constexpr int FlashTicks = 12;
@@ -32,13 +31,11 @@ void Wardlet::announceStatusChange(const ProfileSettings &profile, const NagiosO
 
     if (profile.UseTrayMessages) {
         lastTrayMessageUrl = profile.OpenUrlFromTray ? info.link : QString();
-        QString status = info.statusText;
-        if (recovered)
-            status = isHost ? QStringLiteral("Host UP") : QStringLiteral("Service UP");
         QString text;
         if (ServerSession::activeSessions > 1)
             text = tr("Profile '") + profile.ProfileName + QStringLiteral("'\n");
-        text += tr("Name: ") + info.name + QLatin1Char('\n') + tr("Status: ") + status;
+        text += tr("Name: ") + info.name + QLatin1Char('\n') + tr("Status: ")
+            + InformationWindow::shownStatus(info);
         const QString title = tr("Change status of ") + (isHost ? tr("host") : tr("service"));
         showTrayMessage(title, text, recovered ? QSystemTrayIcon::Information : QSystemTrayIcon::Critical);
     } else {
@@ -83,10 +80,8 @@ void Wardlet::trayFlashed()
 
 void Wardlet::calcNextPopupPos()
 {
-    const QScreen *shownOn = screen();
-    const QSize screenSize = shownOn ? shownOn->geometry().size() : QSize();
-    const int width = screenSize.width();
-    const int height = screenSize.height();
+    const int width = screenSize().width();
+    const int height = screenSize().height();
     int x = popupPos.x();
     int y = popupPos.y();
 

@@ -3,11 +3,9 @@
 #include "wardlet.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -18,13 +16,7 @@ void Wardlet::showAndReadConfig(const QString &profileName)
         return;
     }
 
-    // Centred on the size of the screen that holds the window; its origin on
-    // the desktop is deliberately not added.
-    const QScreen *holder = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = holder ? holder->geometry() : QRect(0, 0, 1024, 768);
-    const int halfW = area.width() / 2;
-    const int halfH = area.height() / 2;
-    setGeometry(QRect(QPoint(halfW - 252, halfH - 220), QPoint(halfW + 252, halfH + 219)));
+    placeWindow();
 
     ui.tabMain->setCurrentIndex(0);
     ui.tabConfig->setCurrentIndex(0);

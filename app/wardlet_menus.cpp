@@ -4,7 +4,6 @@
 #include "wardlet.h"
 
 #include <QCursor>
-#include <QScreen>
 
 void Wardlet::showObjectsMenu(int kind)
 {
@@ -24,13 +23,12 @@ void Wardlet::showObjectsMenu(int kind)
 
     const QPoint cursor = QCursor::pos();
     const QSize hint = menu.sizeHint();
-    const QScreen *shownOn = screen();
-    const QSize screenSize = shownOn ? shownOn->geometry().size() : QSize();
+    const QSize screen = screenSize();
     int x = cursor.x();
     int y = cursor.y();
-    if (x + hint.width() > screenSize.width())
+    if (x + hint.width() > screen.width())
         x -= hint.width();
-    if (y + hint.height() > screenSize.height())
+    if (y + hint.height() > screen.height())
         y -= hint.height();
     x = qMax(0, x);
     y = qMax(0, y);

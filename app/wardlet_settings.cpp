@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int UpdatePeriodMs = 86400000;
-
 QSettings *openStore()
 {
     return new QSettings(QSettings::NativeFormat, QSettings::UserScope, OrganizationName, ApplicationName);
@@ -396,10 +394,7 @@ void Wardlet::saveCommonSettings()
         if (autoUpdateOff) {
             updateTimer.stop();
         } else {
-            ui.actionCheckUpdates->setEnabled(false);
-            updater->check();
-            updateTimer.setSingleShot(true);
-            updateTimer.start(UpdatePeriodMs);
+            startAutomaticUpdateCheck();
         }
     }
 

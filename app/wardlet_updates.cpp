@@ -1,4 +1,5 @@
 // Announcing the result of update checks.
+#include "about.h"
 #include "httpupdater.h"
 #include "urlopener.h"
 #include "wardlet.h"
@@ -10,7 +11,6 @@
 namespace {
 // 1.2.0.1, packed as the update checker packs the published version.
 constexpr quint32 OwnVersion = 1u << 24 | 2u << 16 | 0u << 8 | 1u;
-const QString OwnVersionText = QStringLiteral("1.2.0.1");
 constexpr int UpdatePeriodMs = 86400000;
 } // namespace
 
@@ -45,11 +45,22 @@ void Wardlet::checkUpdateFinished()
                                  tr("You are using the latest stable version of the program."));
     }
     quietUpdateCheck = true;
-    if (!disableAutoUpdate) {
-        updateTimer.setSingleShot(true);
-        updateTimer.start(UpdatePeriodMs);
-    }
+    if (!disableAutoUpdate)
+        armUpdateTimer();
     ui.actionCheckUpdates->setEnabled(true);
+}
+
+void Wardlet::startAutomaticUpdateCheck()
+{
+    ui.actionCheckUpdates->setEnabled(false);
+    updater->check();
+    armUpdateTimer();
+}
+
+void Wardlet::armUpdateTimer()
+{
+    updateTimer.setSingleShot(true);
+    updateTimer.start(UpdatePeriodMs);
 }
 
 // The version and the address come from the version file: both are escaped
@@ -60,7 +71,7 @@ void Wardlet::showNewVersionBox()
     const QString address = updater->downloadUrl.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
     const QString text = tr("<font>New version of programm is available: ")
                          + updater->latestVersionString.toHtmlEscaped() + tr("<br>Current version: ")
-                         + OwnVersionText + tr("<br>Click <a href='") + address
+                         + AboutInfo::Version + tr("<br>Click <a href='") + address
                          + tr("'>here</a> for download.</font>");
     QMessageBox box(QMessageBox::Information, ProductTitle, text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::RichText);
