@@ -32,15 +32,6 @@ QStringList withoutAdjacentDuplicates(const QStringList &list)
     return result;
 }
 
-QString normalisedExecDir(QString dir)
-{
-    if (!dir.startsWith(QLatin1Char('/')))
-        dir.prepend(QLatin1Char('/'));
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir.append(QLatin1Char('/'));
-    return dir;
-}
-
 QString joinedStatuses(const QList<std::pair<bool, const char *>> &choices)
 {
     QStringList chosen;
@@ -52,6 +43,15 @@ QString joinedStatuses(const QList<std::pair<bool, const char *>> &choices)
 }
 
 } // namespace
+
+QString Wardlet::normalisedExecDir(QString dir)
+{
+    if (!dir.startsWith(QLatin1Char('/')))
+        dir.prepend(QLatin1Char('/'));
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir.append(QLatin1Char('/'));
+    return dir;
+}
 
 void Wardlet::showMessage(
     QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text, Qt::TextFormat format)
