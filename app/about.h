@@ -13,8 +13,10 @@ namespace AboutInfo {
 inline const QString Version = QStringLiteral("1.2.0.1");
 inline const QString ReleaseDate = QStringLiteral("09.08.2009");
 inline const QString NagiosWebSite = QStringLiteral("https://www.nagios.org/");
-inline const QString ProductWebPage = QStringLiteral("https://taluvex.example/projects/wardlet/");
-inline const QString ProductWebPageText = QStringLiteral("taluvex.example/projects/wardlet");
+// Under the same domain as the update host (CMake: WARDLET_WEB_DOMAIN); the
+// shown text has to fit the fixed-size window.
+inline const QString ProductWebPage = QStringLiteral("https://" WARDLET_WEB_DOMAIN "/wardlet/");
+inline const QString ProductWebPageText = QStringLiteral(WARDLET_WEB_DOMAIN "/wardlet");
 inline const QString Author = QStringLiteral("Taluvex");
 } // namespace AboutInfo
 

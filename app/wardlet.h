@@ -133,6 +133,8 @@ private:
     bool keepUnreadableStore(const QString &fileName);
     void commonSettingsToForm();
     void makeBasicRegExps(ProfileSettings &profile);
+    // A CGI directory as the user gave it, made to begin and end with "/".
+    static QString normalisedExecDir(QString dir);
     ProfileSettings readProfileByName(const QString &name, bool showMessages);
     void writeProfile(QSettings &settings, const ProfileSettings &profile);
     void saveProfiles(const QString &name, bool all);

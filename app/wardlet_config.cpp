@@ -199,14 +199,6 @@ void Wardlet::resetProfileForm(bool clear)
     ui.rbDenyInvalidCert->setChecked(true);
 }
 
-static QStringList itemTexts(const QListWidget *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts.append(list->item(row)->text());
-    return texts;
-}
-
 ProfileSettings Wardlet::profileFromForm()
 {
     ProfileSettings p;
@@ -219,15 +211,8 @@ ProfileSettings Wardlet::profileFromForm()
     p.AutoClose = ui.cbAutoClose->isChecked();
     p.AutoCloseTime = ui.spinBoxClose->value();
     p.UseUserDefExecDir = ui.cbExecDir->isChecked();
-    if (p.UseUserDefExecDir) {
-        p.UserDefNagiosExecDir = ui.edExecDir->text();
-        if (!p.UserDefNagiosExecDir.startsWith(QLatin1Char('/')))
-            p.UserDefNagiosExecDir.prepend(QLatin1Char('/'));
-        if (!p.UserDefNagiosExecDir.endsWith(QLatin1Char('/')))
-            p.UserDefNagiosExecDir.append(QLatin1Char('/'));
-    } else {
-        p.UserDefNagiosExecDir = ServerSession::DefaultExecDir;
-    }
+    p.UserDefNagiosExecDir
+        = p.UseUserDefExecDir ? normalisedExecDir(ui.edExecDir->text()) : ServerSession::DefaultExecDir;
     p.UseUserDefHostsRequest = ui.cbHostsRequest->isChecked();
     p.UserDefHostsRequest
         = p.UseUserDefHostsRequest ? ui.edHostsRequest->text() : ServerSession::DefaultHostsRequest;
@@ -239,11 +224,11 @@ ProfileSettings Wardlet::profileFromForm()
     p.Password = ui.edPassword->text();
     p.AllExceptSpecifedHosts = ui.rbAllExceptSpecifedHosts->isChecked();
     p.OnlyListedHosts = ui.rbOnlyListedHosts->isChecked();
-    p.HostsList = itemTexts(ui.listHosts);
+    p.HostsList = listItemTexts(ui.listHosts);
     p.UseFilterRegExpHosts = ui.cbUseFilterRegExpHosts->isChecked();
     p.AllExceptSpecifedSrvcs = ui.rbAllExceptSpecifedSrvcs->isChecked();
     p.OnlyListedSrvcs = ui.rbOnlyListedSrvcs->isChecked();
-    p.ServicesList = itemTexts(ui.listServices);
+    p.ServicesList = listItemTexts(ui.listServices);
     p.UseFilterRegExpSrvcs = ui.cbUseFilterRegExpSrvcs->isChecked();
     p.UseBasicRegExpConfig = ui.rbBaseRegExpConfig->isChecked();
     p.UseHostDownStat = ui.cbHostDownStat->isChecked();

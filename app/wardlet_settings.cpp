@@ -30,15 +30,6 @@ QStringList withoutAdjacentDuplicates(const QStringList &list)
     return result;
 }
 
-QString normalisedExecDir(QString dir)
-{
-    if (!dir.startsWith(QLatin1Char('/')))
-        dir.prepend(QLatin1Char('/'));
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir.append(QLatin1Char('/'));
-    return dir;
-}
-
 QString joinedStatuses(const QList<std::pair<bool, const char *>> &choices)
 {
     QStringList chosen;
@@ -50,6 +41,15 @@ QString joinedStatuses(const QList<std::pair<bool, const char *>> &choices)
 }
 
 } // namespace
+
+QString Wardlet::normalisedExecDir(QString dir)
+{
+    if (!dir.startsWith(QLatin1Char('/')))
+        dir.prepend(QLatin1Char('/'));
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir.append(QLatin1Char('/'));
+    return dir;
+}
 
 void Wardlet::showMessage(
     QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text, Qt::TextFormat format)

@@ -1,6 +1,7 @@
 // Parse cost against the floor of matching the same lines with the same
 // expression: first parse (every row new), second parse (nothing changed)
 // and a bare scan, for hosts and services pages of growing size.
+#include "pagelines.h"
 #include "serversession.h"
 
 #include <QCoreApplication>
@@ -105,16 +106,10 @@ int bareScan(const QString &page, const QString &expression)
 {
     const QRegExp rx(expression, Qt::CaseInsensitive, QRegExp::RegExp);
     int matches = 0;
-    const qsizetype size = page.size();
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = page.indexOf(QLatin1Char('\n'), start);
-        if (end == -1)
-            end = size;
-        if (end > start && rx.indexIn(QString::fromRawData(page.constData() + start, end - start)) != -1)
+    forEachPageLine(page, [&](const QString &line) {
+        if (rx.indexIn(line) != -1)
             ++matches;
-        start = end + 1;
-    }
+    });
     return matches;
 }
 

@@ -159,6 +159,15 @@ QByteArray HttpClient::readAll()
     return data;
 }
 
+QString HttpClient::readAllText()
+{
+    QByteArray data = readAll();
+    const qsizetype zero = data.indexOf('\0');
+    if (zero >= 0)
+        data.truncate(zero);
+    return QString::fromUtf8(data);
+}
+
 bool HttpClient::hasPendingRequests() const
 {
     return !queue.isEmpty();

@@ -79,6 +79,8 @@ public:
     int lastResponseStatus() const;
     // Body of the request that finished last; reading it empties it.
     QByteArray readAll();
+    // The same body as text: UTF-8 up to its first zero byte.
+    QString readAllText();
     bool hasPendingRequests() const;
 
 public Q_SLOTS:

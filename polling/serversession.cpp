@@ -28,19 +28,6 @@ const QString ServerSession::DefaultServicesRegExp = QStringLiteral(
 int ServerSession::activeSessions = 0;
 int ServerSession::erroneousSessions = 0;
 
-namespace {
-
-// Pages are text up to their first zero byte.
-QString decodePage(QByteArray data)
-{
-    const qsizetype zero = data.indexOf('\0');
-    if (zero >= 0)
-        data.truncate(zero);
-    return QString::fromUtf8(data);
-}
-
-} // namespace
-
 ServerSession::ServerSession(const ProfileSettings &settings, bool startNow)
     : settings(settings)
 {
@@ -206,7 +193,7 @@ void ServerSession::processHttpFinished(int id, bool error)
         return; // host and credential steps, and requests that are no longer the latest
     }
 
-    (hostsReply ? hostsPage : servicesPage) = decodePage(http->readAll());
+    (hostsReply ? hostsPage : servicesPage) = http->readAllText();
 
     if (error) {
         processHttpError();

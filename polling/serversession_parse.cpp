@@ -1,5 +1,6 @@
 // Status page parsing, change detection and the host and service filters of
 // ServerSession.
+#include "pagelines.h"
 #include "serversession.h"
 #include "servicefilter.h"
 
@@ -146,23 +147,6 @@ private:
     QRegExp hostRx;
 };
 
-// Calls f with each non-empty line of the page, split at line feeds. The
-// line shares the page's characters instead of copying them.
-template <typename F> void forEachLine(const QString &page, F f)
-{
-    const QChar *data = page.constData();
-    const qsizetype size = page.size();
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = page.indexOf(QLatin1Char('\n'), start);
-        if (end == -1)
-            end = size;
-        if (end > start)
-            f(QString::fromRawData(data + start, end - start));
-        start = end + 1;
-    }
-}
-
 // Adds the page's new objects of one kind to `objects`, removes the held ones
 // no longer on it, and returns the changes to announce. Names are compared
 // case-folded through hash sets so a parse stays linear in the page.
@@ -180,7 +164,7 @@ QList<NagiosObjectInfo> detectChanges(const QString &page, QList<NagiosObjectInf
     QSet<QString> seen;
     seen.reserve(held.size());
     FoundObject found;
-    forEachLine(page, [&](const QString &line) {
+    forEachPageLine(page, [&](const QString &line) {
         if (rx.indexIn(line) == -1 || !rules.identify(rx, found))
             return;
         QString key = found.name.toCaseFolded();

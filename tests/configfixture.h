@@ -6,6 +6,7 @@
 // rename windows answered from the test.
 
 #include "renameprofile.h"
+#include "wardlet.h"
 #include "wardletconstants.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVariantMap>
+
+#include <memory>
 
 namespace fixture {
 
@@ -222,6 +225,48 @@ inline void closeRenameWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// What every test of the configuration window holds: the widget under test, a
+// server its sessions can connect to, and the answers to its boxes.
+class WindowTestBase
+{
+protected:
+    // Closes what is left open, destroys the widget and checks that every box
+    // was expected and answered.
+    void tearDown()
+    {
+        closeRenameWindows();
+        wardlet.reset();
+        QCOMPARE(boxes->unanswered, 0);
+        QCOMPARE(boxes->pending(), 0);
+        boxes.reset();
+    }
+
+    // Types over the field's text as a user does, so its edit signal fires.
+    static void retype(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    SilentServer server;
+    std::unique_ptr<BoxAnswerer> boxes;
+    std::unique_ptr<Wardlet> wardlet;
+};
+
 } // namespace fixture
+
+// main() of a configuration window test: a home of its own, and an application
+// that keeps running when the last window closes, as the tray program does.
+#define WARDLET_WINDOW_TEST_MAIN(TestClass)                                                                  \
+    int main(int argc, char *argv[])                                                                         \
+    {                                                                                                        \
+        QTemporaryDir home;                                                                                  \
+        fixture::isolateHome(home);                                                                          \
+        QStandardPaths::setTestModeEnabled(true);                                                            \
+        QApplication app(argc, argv);                                                                        \
+        app.setQuitOnLastWindowClosed(false);                                                                \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    }
 
 #endif // CONFIGFIXTURE_H

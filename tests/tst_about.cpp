@@ -15,6 +15,8 @@ private Q_SLOTS:
     void windowShape();
     void closesAndDeletesItself();
     void russianTexts();
+    void textsShowWhole_data();
+    void textsShowWhole();
 };
 
 void TestAbout::englishTexts()
@@ -90,6 +92,32 @@ void TestAbout::russianTexts()
     About later;
     QCOMPARE(later.windowTitle(), QStringLiteral("About..."));
     QCOMPARE(opened.windowTitle(), QStringLiteral("О программе..."));
+}
+
+void TestAbout::textsShowWhole_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::newRow("English") << QString();
+    QTest::newRow("Russian") << QStringLiteral(":/translators/WardletLang_ru.qm");
+}
+
+// The window keeps its fixed size, so every line has to fit in it as it is.
+void TestAbout::textsShowWhole()
+{
+    QFETCH(QString, translation);
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(translation));
+        QCoreApplication::installTranslator(&translator);
+    }
+    About about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QList<QLabel *> labels = about.findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 5);
+    for (const QLabel *label : labels)
+        QVERIFY2(label->sizeHint().width() <= label->contentsRect().width(), qPrintable(label->objectName()));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TestAbout)

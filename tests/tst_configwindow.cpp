@@ -17,7 +17,7 @@
 
 using namespace fixture;
 
-class TestConfigWindow : public QObject
+class TestConfigWindow : public QObject, private WindowTestBase
 {
     Q_OBJECT
 
@@ -47,11 +47,6 @@ private:
     ServerSession *session(const QString &name) const;
     Ui_WardletClass &ui() const { return wardlet->ui; }
     bool modified() const { return wardlet->configModified; }
-    void editAddress(const QString &text);
-
-    SilentServer server;
-    std::unique_ptr<BoxAnswerer> boxes;
-    std::unique_ptr<Wardlet> wardlet;
 };
 
 void TestConfigWindow::init()
@@ -105,11 +100,7 @@ void TestConfigWindow::init()
 
 void TestConfigWindow::cleanup()
 {
-    closeRenameWindows();
-    wardlet.reset();
-    QCOMPARE(boxes->unanswered, 0);
-    QCOMPARE(boxes->pending(), 0);
-    boxes.reset();
+    tearDown();
 }
 
 ServerSession *TestConfigWindow::session(const QString &name) const
@@ -238,16 +229,10 @@ void TestConfigWindow::showsEveryProfile()
     }
 }
 
-void TestConfigWindow::editAddress(const QString &text)
-{
-    ui().edServerAddress->selectAll();
-    QTest::keyClicks(ui().edServerAddress, text);
-}
-
 void TestConfigWindow::openWhileVisibleKeepsEdits()
 {
     wardlet->showAndReadConfig(QStringLiteral("Beta"));
-    editAddress(QStringLiteral("edited.example"));
+    retype(ui().edServerAddress, QStringLiteral("edited.example"));
     QTest::mouseClick(ui().cbAvoidOverlapMsgs, Qt::LeftButton);
     QVERIFY(modified());
 
@@ -271,7 +256,7 @@ void TestConfigWindow::okSavesOneEntry()
     const QList<QVariantMap> before = readEntries();
     wardlet->showAndReadConfig(QStringLiteral("Beta"));
     ui().tabConfig->setCurrentIndex(1);
-    editAddress(QStringLiteral("localhost"));
+    retype(ui().edServerAddress, QStringLiteral("localhost"));
     QTest::keyClicks(ui().edAddHost, QStringLiteral("router"));
     QTest::keyClick(ui().edAddHost, Qt::Key_Return);
     ui().cbEnableSrvcs->click();
@@ -585,7 +570,7 @@ void TestConfigWindow::refusedNestedSwitchKeepsEditedProfile()
 
     // Once corrected, the save stores Beta's edits under Beta and nothing else.
     const QList<QVariantMap> before = readEntries();
-    editAddress(QStringLiteral("beta.example"));
+    retype(ui().edServerAddress, QStringLiteral("beta.example"));
     QVERIFY(wardlet->profileSave());
     const QList<QVariantMap> after = readEntries();
     QCOMPARE(after[0], before[0]);
@@ -595,15 +580,6 @@ void TestConfigWindow::refusedNestedSwitchKeepsEditedProfile()
     QVERIFY(after[1].value(QStringLiteral("HostsList")).toStringList().isEmpty());
 }
 
-int main(int argc, char *argv[])
-{
-    QTemporaryDir home;
-    isolateHome(home);
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    TestConfigWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+WARDLET_WINDOW_TEST_MAIN(TestConfigWindow)
 
 #include "tst_configwindow.moc"

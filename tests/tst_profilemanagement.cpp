@@ -11,7 +11,7 @@
 
 using namespace fixture;
 
-class TestProfileManagement : public QObject
+class TestProfileManagement : public QObject, private WindowTestBase
 {
     Q_OBJECT
 
@@ -40,11 +40,6 @@ private:
     bool modified() const { return wardlet->configModified; }
     QStringList sessionNames() const;
     QStringList selectorItems() const;
-    void editAddress(const QString &text);
-
-    SilentServer server;
-    std::unique_ptr<BoxAnswerer> boxes;
-    std::unique_ptr<Wardlet> wardlet;
 };
 
 void TestProfileManagement::init()
@@ -62,11 +57,7 @@ void TestProfileManagement::start(const QList<QVariantMap> &entries)
 
 void TestProfileManagement::cleanup()
 {
-    closeRenameWindows();
-    wardlet.reset();
-    QCOMPARE(boxes->unanswered, 0);
-    QCOMPARE(boxes->pending(), 0);
-    boxes.reset();
+    tearDown();
 }
 
 QStringList TestProfileManagement::sessionNames() const
@@ -83,12 +74,6 @@ QStringList TestProfileManagement::selectorItems() const
     for (int i = 0; i < ui().cboxProfileName->count(); ++i)
         items.append(ui().cboxProfileName->itemText(i));
     return items;
-}
-
-void TestProfileManagement::editAddress(const QString &text)
-{
-    ui().edServerAddress->selectAll();
-    QTest::keyClicks(ui().edServerAddress, text);
 }
 
 static QString plain(const QVariant &value)
@@ -157,7 +142,7 @@ void TestProfileManagement::newProfile()
     QCOMPARE(wardlet->focusWidget(), ui().edServerAddress);
 
     // Saving it stores every key and starts its session.
-    editAddress(QStringLiteral("localhost"));
+    retype(ui().edServerAddress, QStringLiteral("localhost"));
     ui().edServerPort->setText(QString::number(server.port()));
     QVERIFY(wardlet->profileSave());
     QVERIFY(!modified());
@@ -212,7 +197,7 @@ void TestProfileManagement::newProfileSavePrompt()
 
     start({ profileEntry(QStringLiteral("Alpha"), server.port()) });
     wardlet->showAndReadConfig();
-    editAddress(QStringLiteral("edited.example"));
+    retype(ui().edServerAddress, QStringLiteral("edited.example"));
     if (checkFails) {
         ui().cbUseHTTPAuth->click();
         ui().tabConfig->setCurrentIndex(2);
@@ -242,7 +227,7 @@ void TestProfileManagement::rename()
         profileEntry(QStringLiteral("Beta"), server.port()),
         profileEntry(QStringLiteral("Gamma"), server.port()) });
     wardlet->showAndReadConfig(QStringLiteral("Beta"));
-    editAddress(QStringLiteral("unsaved.example"));
+    retype(ui().edServerAddress, QStringLiteral("unsaved.example"));
     const QList<QVariantMap> before = readEntries();
 
     wardlet->profileRename();
@@ -353,7 +338,7 @@ void TestProfileManagement::deleteProfile()
 
     const int activeBefore = ServerSession::activeSessions;
     QPointer<ServerSession> watched(beta);
-    editAddress(QStringLiteral("dropped.example"));
+    retype(ui().edServerAddress, QStringLiteral("dropped.example"));
     boxes->answer(QMessageBox::Yes);
     wardlet->profileDelete();
     QVERIFY(watched.isNull());
@@ -454,7 +439,7 @@ void TestProfileManagement::switchWithUnsavedEdits()
     start({ profileEntry(QStringLiteral("Alpha"), server.port()),
         profileEntry(QStringLiteral("Gamma"), server.port(), { { QStringLiteral("RequestPeriod"), 30 } }) });
     wardlet->showAndReadConfig();
-    editAddress(QStringLiteral("edited.example"));
+    retype(ui().edServerAddress, QStringLiteral("edited.example"));
     if (checkFails) {
         ui().cbHostsRequest->click();
         ui().edHostsRequest->clear();
@@ -495,7 +480,7 @@ void TestProfileManagement::saveWithoutActiveSession()
     wardlet->lastTrayMessage = {};
     QSignalSpy sounds(&wardlet->soundPlayer, &SoundPlayer::played);
     QSignalSpy skipped(&wardlet->soundPlayer, &SoundPlayer::skipped);
-    editAddress(QStringLiteral("saved.example"));
+    retype(ui().edServerAddress, QStringLiteral("saved.example"));
 
     ui().btnOk->click();
     QVERIFY(!wardlet->isVisible());
@@ -570,15 +555,6 @@ void TestProfileManagement::renameWindow()
     QCOMPARE(closed.size(), 0);
 }
 
-int main(int argc, char *argv[])
-{
-    QTemporaryDir home;
-    isolateHome(home);
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    TestProfileManagement test;
-    return QTest::qExec(&test, argc, argv);
-}
+WARDLET_WINDOW_TEST_MAIN(TestProfileManagement)
 
 #include "tst_profilemanagement.moc"

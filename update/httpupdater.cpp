@@ -7,19 +7,6 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace {
-
-// The reply is text up to its first zero byte.
-QString decodeReply(QByteArray data)
-{
-    const qsizetype zero = data.indexOf('\0');
-    if (zero >= 0)
-        data.truncate(zero);
-    return QString::fromUtf8(data);
-}
-
-} // namespace
-
 HttpUpdater::HttpUpdater(const QString &host, quint16 port, const QString &path, const QString &fileName,
     bool checkNow, bool useHttps, bool verifyCertificate)
     : QObject(nullptr)
@@ -73,7 +60,7 @@ void HttpUpdater::checkFinished(bool failed)
     if (failed) {
         errorString = http->errorString();
     } else if (http->lastResponseStatus() == 200) {
-        if (!parseVersionInfo(decodeReply(http->readAll()))) {
+        if (!parseVersionInfo(http->readAllText())) {
             error = true;
             errorString = tr("Can't parse information about updates location.");
         }
