@@ -1,11 +1,11 @@
 // The tray's objects menus: their shapes for every click and profile state,
 // what choosing an entry does, and where the menu opens.
+#include "testhttpserver.h"
 #include "traytestkit.h"
 #include "wardlettestaccess.h"
 
 #include <QCursor>
 #include <QScreen>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -13,15 +13,6 @@
 using namespace TrayTestKit;
 
 namespace {
-
-// A port on which nothing listens: the sessions' first poll fails quietly, so
-// the problem lists that a test puts in place stay as they are.
-QString closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QString::number(probe.serverPort());
-}
 
 NagiosObjectInfo record(int type, const QString &name, const QString &link)
 {
@@ -55,8 +46,8 @@ private:
     {
         QHash<QString, QString> values{{QStringLiteral("ENABLED1"), QStringLiteral("true")},
                                        {QStringLiteral("ENABLED2"), QStringLiteral("true")},
-                                       {QStringLiteral("PORT1"), closedPort()},
-                                       {QStringLiteral("PORT2"), closedPort()},
+                                       {QStringLiteral("PORT1"), QString::number(TestHttpServer::closedPort())},
+                                       {QStringLiteral("PORT2"), QString::number(TestHttpServer::closedPort())},
                                        {QStringLiteral("PERIOD"), QStringLiteral("600")},
                                        {QStringLiteral("BALLOONS"), QStringLiteral("false")},
                                        {QStringLiteral("HOSTS1"), QStringLiteral("true")},

@@ -1,11 +1,11 @@
 // The tray icon, its tooltip and menu, the answers to session messages and
 // the balloon link.
 #include "notificationtext.h"
+#include "testhttpserver.h"
 #include "traytestkit.h"
 #include "wardlettestaccess.h"
 
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -13,13 +13,6 @@
 using namespace TrayTestKit;
 
 namespace {
-
-QString closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QString::number(probe.serverPort());
-}
 
 QImage iconImage(const QIcon &icon)
 {
@@ -60,8 +53,8 @@ private:
     {
         writeStore(QStringLiteral("two-profiles"), {{QStringLiteral("ENABLED1"), QStringLiteral("true")},
                                                    {QStringLiteral("ENABLED2"), bothEnabled ? "true" : "false"},
-                                                   {QStringLiteral("PORT1"), closedPort()},
-                                                   {QStringLiteral("PORT2"), closedPort()},
+                                                   {QStringLiteral("PORT1"), QString::number(TestHttpServer::closedPort())},
+                                                   {QStringLiteral("PORT2"), QString::number(TestHttpServer::closedPort())},
                                                    {QStringLiteral("PERIOD"), QStringLiteral("600")},
                                                    {QStringLiteral("BALLOONS"), QStringLiteral("true")},
                                                    {QStringLiteral("HOSTS1"), QStringLiteral("true")},
