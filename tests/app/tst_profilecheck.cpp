@@ -1,8 +1,8 @@
 #include "wardlet.h"
 
-#include "support/boxrecorder.h"
-#include "support/isolatedhome.h"
-#include "support/profilefields.h"
+#include "boxrecorder.h"
+#include "isolatedhome.h"
+#include "profilefields.h"
 #include "wardletconstants.h"
 
 #include <QSettings>

@@ -2,9 +2,9 @@
 
 #include "httpupdater.h"
 #include "passwordprotector.h"
-#include "support/boxrecorder.h"
-#include "support/isolatedhome.h"
-#include "support/profilefields.h"
+#include "boxrecorder.h"
+#include "isolatedhome.h"
+#include "profilefields.h"
 #include "wardletconstants.h"
 
 #include <QDirIterator>
