@@ -70,10 +70,13 @@ struct Messages
     }
 };
 
-// Runs the event loop until the session's client has worked off its queue.
+// Runs the event loop until the session's client has worked off its queue and
+// the session has handled every reply (pages are matched on a worker thread).
 bool settle(ServerSession &session)
 {
-    return QTest::qWaitFor([&] { return session.http && !session.http->hasPendingRequests(); }, 20000);
+    return QTest::qWaitFor(
+        [&] { return session.http && !session.http->hasPendingRequests() && !session.hasPendingReplies(); },
+        20000);
 }
 
 // One tick of the poll timer, driven by the test.
