@@ -7,6 +7,7 @@
 #include "nagiospages.h"
 #include "pagelines.h"
 #include "serversession.h"
+#include "testprofile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,25 +22,6 @@
 #endif
 
 namespace {
-
-ProfileSettings benchProfile()
-{
-    ProfileSettings s {};
-    s.ProfileName = QStringLiteral("bench");
-    s.ProfileEnabled = s.IsValid = true;
-    s.ServerAddress = QStringLiteral("nagios.example.org");
-    s.ServerPort = ServerSession::DefaultHttpPort;
-    s.UserDefNagiosExecDir = ServerSession::DefaultExecDir;
-    s.AllExceptSpecifedHosts = s.AllExceptSpecifedSrvcs = true;
-    s.UserDefHostsRegExp = ServerSession::DefaultHostsRegExp;
-    s.UserDefSrvcsRegExp = ServerSession::DefaultServicesRegExp;
-    s.HostStatRxPos = s.SrvStatRxPos = 1;
-    s.HostLinkRxPos = s.SrvLinkRxPos = 2;
-    s.HostNameRxPos = s.SrvNameRxPos = 3;
-    s.EnableHostsMonitoring = s.ShowHostsMessages = true;
-    s.EnableSrvcsMonitoring = s.ShowSrvcsMessages = true;
-    return s;
-}
 
 // The same line walk and expression as a parse, without records or names.
 int bareScan(const QString &page, const QString &expression, LineMatcher::Engine engine)
@@ -94,7 +76,7 @@ struct Result
 Result measure(bool hosts, int rows, int repeats)
 {
     const QString page = hosts ? NagiosPages::hostsPage(rows) : NagiosPages::servicesPage(rows);
-    const ProfileSettings settings = benchProfile();
+    const ProfileSettings settings = testProfile(80);
     const QString &expression = hosts ? settings.UserDefHostsRegExp : settings.UserDefSrvcsRegExp;
     Result r;
     for (int i = 0; i < repeats; ++i) {

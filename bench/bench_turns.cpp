@@ -7,6 +7,7 @@
 #include "nagiospages.h"
 #include "serversession.h"
 #include "testhttpserver.h"
+#include "testprofile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -75,28 +76,13 @@ private:
 
 ProfileSettings pollingProfile(quint16 port, bool builtIn)
 {
-    ProfileSettings s {};
-    s.ProfileName = QStringLiteral("bench");
-    s.ProfileEnabled = s.IsValid = true;
-    s.ServerAddress = QStringLiteral("127.0.0.1");
-    s.ServerPort = QString::number(port);
+    ProfileSettings s = testProfile(port);
     s.RequestPeriod = 3600; // the polls are driven here
-    s.UserDefNagiosExecDir = ServerSession::DefaultExecDir;
-    s.UserDefHostsRequest = ServerSession::DefaultHostsRequest;
-    s.UserDefServicesRequest = ServerSession::DefaultServicesRequest;
-    s.AllExceptSpecifedHosts = s.AllExceptSpecifedSrvcs = true;
-    s.UserDefHostsRegExp = ServerSession::DefaultHostsRegExp;
-    s.UserDefSrvcsRegExp = ServerSession::DefaultServicesRegExp;
     if (!builtIn) {
         // As a user might write them: the same matches, on QRegExp.
         s.UserDefHostsRegExp.replace(QLatin1String("<a href"), QLatin1String("<a\\shref"));
         s.UserDefSrvcsRegExp.replace(QLatin1String("<a href"), QLatin1String("<a\\shref"));
     }
-    s.HostStatRxPos = s.SrvStatRxPos = 1;
-    s.HostLinkRxPos = s.SrvLinkRxPos = 2;
-    s.HostNameRxPos = s.SrvNameRxPos = 3;
-    s.EnableHostsMonitoring = s.ShowHostsMessages = true;
-    s.EnableSrvcsMonitoring = s.ShowSrvcsMessages = true;
     return s;
 }
 

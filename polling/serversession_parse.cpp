@@ -193,6 +193,20 @@ QList<NagiosObjectInfo> detectChanges(
     return changes;
 }
 
+// An expression template with its status list replaced by the chosen
+// statuses, in the order given.
+QString withStatuses(
+    const QString &regExpTemplate, std::initializer_list<std::pair<bool, const char *>> choices)
+{
+    QStringList chosen;
+    for (const auto &[chosenOne, status] : choices) {
+        if (chosenOne)
+            chosen << QLatin1String(status);
+    }
+    return QString(regExpTemplate)
+        .replace(QStringLiteral("status_list"), chosen.join(QLatin1Char('|')), Qt::CaseSensitive);
+}
+
 QList<NagiosObjectInfo> sortedOfType(const QList<NagiosObjectInfo> &objects, int type)
 {
     QList<NagiosObjectInfo> list;
@@ -219,26 +233,14 @@ bool ServerSession::isHostListed(const QString &hostName) const
 
 QString ServerSession::basicHostsRegExp(bool hostDown, bool hostUnreachable)
 {
-    QStringList statuses;
-    if (hostDown)
-        statuses << QStringLiteral("statusHOSTDOWN");
-    if (hostUnreachable)
-        statuses << QStringLiteral("statusHOSTUNREACHABLE");
-    return QString(HostsRegExpTemplate)
-        .replace(QStringLiteral("status_list"), statuses.join(QLatin1Char('|')), Qt::CaseSensitive);
+    return withStatuses(HostsRegExpTemplate,
+        { { hostDown, "statusHOSTDOWN" }, { hostUnreachable, "statusHOSTUNREACHABLE" } });
 }
 
 QString ServerSession::basicServicesRegExp(bool critical, bool warning, bool unknown)
 {
-    QStringList statuses;
-    if (critical)
-        statuses << QStringLiteral("statusBGCRITICAL");
-    if (warning)
-        statuses << QStringLiteral("statusBGWARNING");
-    if (unknown)
-        statuses << QStringLiteral("statusBGUNKNOWN");
-    return QString(ServicesRegExpTemplate)
-        .replace(QStringLiteral("status_list"), statuses.join(QLatin1Char('|')), Qt::CaseSensitive);
+    return withStatuses(ServicesRegExpTemplate,
+        { { critical, "statusBGCRITICAL" }, { warning, "statusBGWARNING" }, { unknown, "statusBGUNKNOWN" } });
 }
 
 FoundObjects ServerSession::findObjects(const QString &page, int type, const ProfileSettings &settings)
