@@ -13,7 +13,7 @@
 struct BenchOptions
 {
     QList<int> sizes { 1000, 2000, 10000, 100000 }; // rows per generated page
-    QList<int> turnSizes { 1000, 2000, 10000 }; // rows while a session polls
+    QList<int> turnSizes { 1000, 2000, 10000, 100000 }; // rows while a session polls
     int repeats = 3; // best of this many runs
 };
 
