@@ -3,6 +3,7 @@
 #include "wardlet.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -48,6 +49,29 @@ void Wardlet::fitHeightToForm()
     const int fittingHeight = qMin(minimumSizeHint().height(), maximumHeight());
     if (fittingHeight > height())
         resize(width(), fittingHeight);
+}
+
+void Wardlet::retranslateKeepingEdits()
+{
+    // retranslateUi sets the line edits' texts too, most of them empty; the
+    // profile being edited, typed or not, must come through unchanged.
+    struct Kept
+    {
+        QLineEdit *edit;
+        QString text;
+        bool modified;
+    };
+    QList<Kept> kept;
+    const QList<QLineEdit *> edits = findChildren<QLineEdit *>();
+    for (QLineEdit *edit : edits) {
+        if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+            kept.append({ edit, edit->text(), edit->isModified() });
+    }
+    ui.retranslateUi(this);
+    for (const Kept &k : std::as_const(kept)) {
+        k.edit->setText(k.text);
+        k.edit->setModified(k.modified);
+    }
 }
 
 ServerSession *Wardlet::findSessionByName(const QString &name) const
@@ -341,7 +365,7 @@ void Wardlet::addFilterEntry(
     if (text.isEmpty())
         return;
     if (!list->findItems(text, Qt::MatchFixedString).isEmpty()) {
-        QMessageBox::warning(this, tr("Wardlet: warning"), warningStart + text + warningEnd, QMessageBox::Ok);
+        showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"), warningStart + text + warningEnd);
         return;
     }
     list->addItem(text);
@@ -372,7 +396,10 @@ void Wardlet::delService()
 
 void Wardlet::configSaveAndClose()
 {
-    saveCommonSettings();
+    // General settings the store refused keep the window open as it is; the
+    // profile would be refused by the same store.
+    if (!saveCommonSettings())
+        return;
     if (profileSave()) {
         hide();
         updateTrayToolTip();
