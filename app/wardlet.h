@@ -132,8 +132,8 @@ private:
     int findProfileIndex(const QString &name);
     static bool writeDefaultConfig();
     static QString storeFileName();
-    bool keepUnreadableStore(const QString &fileName);
-    bool keepStoreCopy(const QString &fileName);
+    enum StoreTrouble { StoreUnreadable, StoreProfilesUnread };
+    bool keepStoreAside(const QString &fileName, StoreTrouble trouble);
     // Every write of the store is checked: before it, that the store can take
     // one, and after it, that it did. Each says so to the user when not.
     bool storeWritable(QSettings &settings);

@@ -41,17 +41,6 @@ constexpr int DefaultRequestPeriod = 15;
 constexpr int MinAutoCloseTime = 1;
 constexpr int MaxAutoCloseTime = 999;
 
-// A name for a copy of the store beside it that no file holds yet.
-QString asideName(const QString &fileName, const QString &tag)
-{
-    const QString base
-        = fileName + tag + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base;
-    for (int n = 1; QFile::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
-}
-
 bool holdsProfileEntries(QSettings &settings)
 {
     settings.beginGroup(ServersArrayName);
@@ -219,7 +208,7 @@ bool Wardlet::readConfig(QList<ProfileSettings> &profiles)
     if (settings->status() != QSettings::NoError) {
         // The caller writes the default configuration next: keep what is there.
         if (settings->status() == QSettings::FormatError)
-            keepUnreadableStore(settings->fileName());
+            keepStoreAside(settings->fileName(), StoreUnreadable);
         return false;
     }
 
@@ -230,7 +219,7 @@ bool Wardlet::readConfig(QList<ProfileSettings> &profiles)
             return true;
         // The caller writes the default configuration next: keep the profiles.
         if (holdsProfileEntries(*settings))
-            keepStoreCopy(settings->fileName());
+            keepStoreAside(settings->fileName(), StoreProfilesUnread);
         return false;
     }
     avoidOverlappingMessages = settings->value(QStringLiteral("AvoidOverlappingMessages"), 1).toBool();
@@ -360,31 +349,27 @@ int Wardlet::findProfileIndex(const QString &name)
     return found;
 }
 
-// Moves a store that cannot be parsed aside before defaults are written over
-// it, so the profiles in it can still be recovered by hand.
-bool Wardlet::keepUnreadableStore(const QString &fileName)
+// Keeps the store beside itself before the default configuration is written,
+// so the profiles in it can still be recovered: a store that cannot be parsed
+// is moved aside, one whose profiles would no longer be read is copied.
+bool Wardlet::keepStoreAside(const QString &fileName, StoreTrouble trouble)
 {
-    const QString copy = asideName(fileName, QStringLiteral(".unreadable-"));
-    if (!QFile::rename(fileName, copy))
+    const bool unreadable = trouble == StoreUnreadable;
+    const QString base = fileName
+        + (unreadable ? QStringLiteral(".unreadable-") : QStringLiteral(".profiles-"))
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = base;
+    for (int n = 1; QFile::exists(copy); ++n)
+        copy = base + QLatin1Char('-') + QString::number(n);
+    if (!(unreadable ? QFile::rename(fileName, copy) : QFile::copy(fileName, copy)))
         return false;
-    showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"),
-        tr("The settings file could not be read, so the default configuration replaces it. "
-           "The unreadable file is kept as:\n%1")
-            .arg(copy));
-    return true;
-}
-
-// Copies a store whose profiles no layout reads before the default
-// configuration is written into it, so none of them is lost.
-bool Wardlet::keepStoreCopy(const QString &fileName)
-{
-    const QString copy = asideName(fileName, QStringLiteral(".profiles-"));
-    if (!QFile::copy(fileName, copy))
-        return false;
-    showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"),
-        tr("The settings file holds server profiles but no general settings, so the default configuration is "
-           "written into it and the profiles are no longer read. A copy with every profile is kept as:\n%1")
-            .arg(copy));
+    const QString text = unreadable
+        ? tr("The settings file could not be read, so the default configuration replaces it. "
+             "The unreadable file is kept as:\n%1")
+        : tr("The settings file holds server profiles but no general settings, so the default "
+             "configuration is written into it and the profiles are no longer read. A copy with every "
+             "profile is kept as:\n%1");
+    showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"), text.arg(copy));
     return true;
 }
 

@@ -368,9 +368,7 @@ void TestConfigWindow::okRefusedByStore()
     const QByteArray stored = storeBytes();
     wardlet->showAndReadConfig(QStringLiteral("Beta"));
     retype(ui().edServerAddress, QStringLiteral("edited.example"));
-    const QString notSaved
-        = QStringLiteral("The settings file %1 cannot be written. The change was not saved.")
-              .arg(storePath());
+    const QString notSaved = StoreBlocker::refusedText(storePath());
     {
         StoreBlocker blocker(storePath());
         QVERIFY(blocker.isBlocked());

@@ -610,9 +610,7 @@ void TestProfileManagement::refusedWritesChangeNothing()
         profileEntry(QStringLiteral("Beta"), server.port()) });
     wardlet->showAndReadConfig(QStringLiteral("Beta"));
     const QByteArray stored = storeBytes();
-    const QString notSaved
-        = QStringLiteral("The settings file %1 cannot be written. The change was not saved.")
-              .arg(storePath());
+    const QString notSaved = StoreBlocker::refusedText(storePath());
     {
         StoreBlocker blocker(storePath());
         QVERIFY(blocker.isBlocked());

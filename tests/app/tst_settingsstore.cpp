@@ -1250,8 +1250,7 @@ void TestSettingsStore::failedWritesAreReported()
     QCOMPARE(recorder->boxes.size(), 1);
     QCOMPARE(recorder->boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(recorder->boxes[0].title, QStringLiteral("Wardlet: warning"));
-    QCOMPARE(recorder->boxes[0].text,
-        QStringLiteral("The settings file %1 cannot be written. The change was not saved.").arg(storePath()));
+    QCOMPARE(recorder->boxes[0].text, StoreBlocker::refusedText(storePath()));
     if (conversion) {
         // This run still has the converted profile; the next start converts again.
         QCOMPARE(converted.size(), 1);

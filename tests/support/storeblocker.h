@@ -29,6 +29,13 @@ public:
 
     bool isBlocked() const { return blocked; }
 
+    // What the program tells when the store refuses a write.
+    static QString refusedText(const QString &storeFile)
+    {
+        return QStringLiteral("The settings file %1 cannot be written. The change was not saved.")
+            .arg(storeFile);
+    }
+
 private:
     QString folder;
     QString aside;
