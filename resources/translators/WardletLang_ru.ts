@@ -50,6 +50,14 @@
         <source>Invalid HTTP response header</source>
         <translation>Неверный заголовок HTTP-ответа</translation>
     </message>
+    <message>
+        <source>Connection timed out</source>
+        <translation>Время ожидания соединения истекло</translation>
+    </message>
+    <message>
+        <source>The reply is larger than %1 bytes</source>
+        <translation>Ответ больше %1 байт</translation>
+    </message>
 </context>
 <context>
     <name>HttpUpdater</name>

@@ -160,6 +160,25 @@ private Q_SLOTS:
         QVERIFY(!access.updateTimer().isActive());
     }
 
+    // A check that hangs ends as a failure and gives the action back.
+    void stalledCheckEnablesActionAgain()
+    {
+        proxy.setPage(versionTarget(), "1.2.0.2 http://dl.example/x\n");
+        proxy.setFault(TestHttpServer::HeadersThenSilence);
+        const auto restoreProxy = qScopeGuard([this] { proxy.setFault(TestHttpServer::NoFault); });
+        startDisabledOnly();
+        Wardlet w;
+        WardletTestAccess access(w);
+        access.updater()->setTransferTimeout(300);
+        access.forgetLastBalloon();
+        access.checkUpdates();
+        QVERIFY(!access.ui().actionCheckUpdates->isEnabled());
+        waitForCheck(access);
+        QCOMPARE(access.lastBalloonText(),
+                 QStringLiteral("Can't get information about latest version: 'Connection timed out'"));
+        QVERIFY(access.updateTimer().isActive());
+    }
+
     // The version file is outside input: its address cannot add markup, and
     // only a web address is ever opened from the box.
     void newVersionBoxIsSafe_data()
