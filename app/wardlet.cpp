@@ -16,8 +16,11 @@ const QString UpdateFileName = QStringLiteral("latest-version-win32.txt");
 } // namespace
 
 Wardlet::Wardlet(QWidget *parent)
-    : QWidget(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowMaximizeButtonHint)
+    // Under X11 the close button is a function of its own that the window
+    // manager grants only when asked for; closing only hides the window.
+    : QWidget(parent,
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
     placeWindow();

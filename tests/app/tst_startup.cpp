@@ -52,6 +52,10 @@ private Q_SLOTS:
         QCOMPARE(w.geometry().size(), QSize(540, 440));
         QVERIFY(!w.isVisible());
         QCOMPARE(iconImage(w.windowIcon()), iconImage(QIcon(IconNormal)));
+        // Without the close button hint X11 window managers offer no close.
+        const Qt::WindowFlags hints = Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+        QCOMPARE(w.windowFlags() & hints, hints);
     }
 
     // A: the first start writes the default configuration, warns, opens the
