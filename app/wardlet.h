@@ -88,6 +88,7 @@ private:
     QSize screenSize() const;
     void startSessions(const QList<ProfileSettings> &profiles);
     void finishStartup();
+    void showStartupBalloon(int checksLeft);
     void connectSignals();
     // Rows of the connection table that other parts make again: a new
     // profile's session, and the profile selector around its own changes.
