@@ -42,6 +42,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 Q_SIGNALS:
     void closeAllInformWin();
@@ -89,6 +90,7 @@ private:
     void startSessions(const QList<ProfileSettings> &profiles);
     void finishStartup();
     void showStartupBalloon(int checksLeft);
+    void noteCertificateTabTitle();
     void connectSignals();
     // Rows of the connection table that other parts make again: a new
     // profile's session, and the profile selector around its own changes.
@@ -159,7 +161,7 @@ private:
     void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
 
     // configuration window (wardlet_config.cpp)
-    void fitHeightToForm();
+    void fitSizeToForm();
     void profileToForm(const QString &name);
     ProfileSettings profileFromForm();
     void resetProfileForm(bool clear);

@@ -181,18 +181,18 @@ Monitoring for this profile is impossible.</source>
 </translation>
     </message>
     <message>
-        <source>On the tab &quot;Misc&quot; in configuration window, you can allow SSL certificates which contain errors.
-</source>
-        <translation>На вкладке &quot;Misc&quot; окна настройки можно разрешить SSL-сертификаты, содержащие ошибки.
-</translation>
-    </message>
-    <message>
         <source>Profile &apos;</source>
         <translation>Профиль &apos;</translation>
     </message>
     <message>
         <source>Connection with the server is established.</source>
         <translation>Соединение с сервером установлено.</translation>
+    </message>
+    <message>
+        <source>On the tab &quot;%1&quot; in configuration window, you can allow SSL certificates which contain errors.
+</source>
+        <translation>На вкладке &quot;%1&quot; окна настройки можно разрешить SSL-сертификаты, содержащие ошибки.
+</translation>
     </message>
 </context>
 <context>
