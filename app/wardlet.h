@@ -204,6 +204,8 @@ private:
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
 
+    // pop-ups: the frame a window manager gave a shown one, learned once
+    QSize popupFrame { 0, 0 };
     // tray: the last balloon shown
     TrayMessage lastTrayMessage;
     SoundPlayer soundPlayer;
