@@ -196,6 +196,19 @@ Monitoring for this profile is impossible.</source>
     </message>
 </context>
 <context>
+    <name>UrlOpener</name>
+    <message>
+        <source>Wardlet: warning</source>
+        <translation>Wardlet: предупреждение</translation>
+    </message>
+    <message>
+        <source>The address could not be opened:
+%1</source>
+        <translation>Не удалось открыть адрес:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>Wardlet</name>
     <message numerus="yes">
         <source>Incorrect regular expression(s) in the list of hosts: </source>
