@@ -245,6 +245,7 @@ private Q_SLOTS:
         QTest::newRow("http") << "http://n/extinfo.cgi?type=1&host=web1" << true;
         QTest::newRow("https") << "https://n/x" << true;
         QTest::newRow("capitals") << "HTTP://n/x" << false;
+        QTest::newRow("http without slashes") << "http:n/x" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("leading blank") << " http://n/x" << false;
         QTest::newRow("empty") << "" << false;
