@@ -302,8 +302,11 @@ private Q_SLOTS:
     void balloonTextStaysPlain()
     {
         const QString text = QStringLiteral("Name: <a href=\"file:///x\">web</a> & co");
-        QCOMPARE(NotificationText::escaped(text),
-                 QStringLiteral("Name: &lt;a href=&quot;file:///x&quot;&gt;web&lt;/a&gt; &amp; co"));
+        const QString escaped
+            = QStringLiteral("Name: &lt;a href=&quot;file:///x&quot;&gt;web&lt;/a&gt; &amp; co");
+        QCOMPARE(NotificationText::escaped(text), escaped);
+        QCOMPARE(NotificationText::plain(text, true), escaped);
+        QCOMPARE(NotificationText::plain(text, false), text);
         QCOMPARE(NotificationText::plain(text), text);
     }
 
