@@ -143,6 +143,8 @@ void Wardlet::connectSignals()
     connect(ui.actionAbout, &QAction::triggered, this, &Wardlet::showAbout);
     connect(&trayIcon, &QSystemTrayIcon::messageClicked, this, &Wardlet::trayMessageClicked);
     connect(&flashTimer, &QTimer::timeout, this, &Wardlet::trayFlashed);
+    announceTimer.setSingleShot(true);
+    connect(&announceTimer, &QTimer::timeout, this, &Wardlet::announcePendingChanges);
     connect(ui.cbUseTrayMessages, &QAbstractButton::toggled, this, &Wardlet::useTrayMsgsClicked);
     connect(updater, &HttpUpdater::checkUpdateFinished, this, &Wardlet::checkUpdateFinished);
     connect(ui.actionCheckUpdates, &QAction::triggered, this, &Wardlet::checkUpdates);

@@ -17,6 +17,8 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <deque>
+
 class HttpUpdater;
 class ObjectsMenu;
 class QAction;
@@ -113,6 +115,17 @@ private:
     void showTrayMessage(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon);
 
     // announcements and pop-up windows (wardlet_announce.cpp)
+    // A list of changes still to be announced, under the sending session's
+    // settings as they were when the list arrived.
+    struct PendingChanges
+    {
+        ProfileSettings profile;
+        QList<NagiosObjectInfo> records;
+        qsizetype next = 0;
+    };
+    // Announces waiting records a slice at a time, so a long list never holds
+    // the event loop for long; each list ends with the tooltip rebuilt.
+    void announcePendingChanges();
     void announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info);
     void startTrayFlashing(bool recovered);
     void calcNextPopupPos();
@@ -209,6 +222,10 @@ private:
     // tray: the last balloon shown
     TrayMessage lastTrayMessage;
     SoundPlayer soundPlayer;
+
+    // announcements: lists in arrival order, and the turn that goes on with them
+    std::deque<PendingChanges> pendingChanges;
+    QTimer announceTimer;
 };
 
 #endif // WARDLET_H

@@ -4,6 +4,7 @@
 #include "wardletconstants.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 
 namespace {
@@ -13,6 +14,10 @@ constexpr int PopupWidth = 280;
 constexpr int PopupHeight = 121;
 constexpr int FirstPopupPos = 100;
 constexpr int CascadeStep = 15;
+// One slice of announcements: short enough that the tray stays responsive,
+// and few enough pop-ups that laying out and painting them is short as well.
+constexpr int SliceBudgetMs = 20;
+constexpr int SliceMaxAnnouncements = 16;
 
 // How much a window manager's frame adds to a shown pop-up; null while no
 // pop-up has one yet.
@@ -35,9 +40,34 @@ void Wardlet::newStatusData(const QList<NagiosObjectInfo> &infoList)
     auto *session = qobject_cast<ServerSession *>(sender());
     if (!session)
         return;
-    for (const NagiosObjectInfo &info : infoList)
-        announceStatusChange(session->settings, info);
-    updateTrayToolTip();
+    // A list that finds nothing waiting starts at once; otherwise it waits its turn.
+    const bool idle = pendingChanges.empty();
+    pendingChanges.push_back({ session->settings, infoList });
+    if (idle)
+        announcePendingChanges();
+}
+
+void Wardlet::announcePendingChanges()
+{
+    QElapsedTimer slice;
+    slice.start();
+    int announced = 0;
+    while (!pendingChanges.empty()) {
+        PendingChanges &pending = pendingChanges.front();
+        if (pending.next < pending.records.size()) {
+            announceStatusChange(pending.profile, pending.records.at(pending.next++));
+            ++announced;
+        }
+        if (pending.next == pending.records.size()) {
+            pendingChanges.pop_front();
+            updateTrayToolTip();
+        }
+        if (announced == SliceMaxAnnouncements || slice.hasExpired(SliceBudgetMs)) {
+            if (!pendingChanges.empty())
+                announceTimer.start(0);
+            return;
+        }
+    }
 }
 
 void Wardlet::announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info)
@@ -127,5 +157,10 @@ void Wardlet::calcNextPopupPos()
 
 void Wardlet::closeAllPopups()
 {
+    // Pop-ups not yet shown go too; balloons and the lists' tooltips stay.
+    for (PendingChanges &pending : pendingChanges) {
+        if (!pending.profile.UseTrayMessages)
+            pending.next = pending.records.size();
+    }
     Q_EMIT closeAllInformWin();
 }

@@ -47,6 +47,42 @@ QString label(InformationWindow *popup, const char *name)
     return popup->findChild<QLabel *>(QLatin1String(name))->text();
 }
 
+// Every pop-up as it is shown, in order: its anchor and its place.
+class PopupRecorder : public QObject
+{
+public:
+    PopupRecorder() { qApp->installEventFilter(this); }
+    QStringList anchors;
+    QList<QPoint> places;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *popup = qobject_cast<InformationWindow *>(watched);
+        if (popup && event->type() == QEvent::Show) {
+            anchors.append(label(popup, "lbHostLink"));
+            places.append(popup->geometry().topLeft());
+        }
+        return false;
+    }
+};
+
+// A long list of changes: problems and recoveries taking turns.
+QList<NagiosObjectInfo> changeList(const QString &prefix, int count)
+{
+    QList<NagiosObjectInfo> list;
+    for (int i = 0; i < count; ++i)
+        list.append(object(NagiosObjectInfo::ServiceObject,
+            i % 2 ? NagiosObjectInfo::RecoveredState : NagiosObjectInfo::ProblemState,
+            prefix + QString::number(i)));
+    return list;
+}
+
+QString anchorOf(const NagiosObjectInfo &info)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(info.link, info.name);
+}
+
 // Status pages in Nagios 4 markup, one problem row per object.
 QByteArray hostsPage(const QStringList &down)
 {
@@ -92,6 +128,16 @@ private:
                 {QStringLiteral("LMK"), QStringLiteral("0")},         {QStringLiteral("PORT"), QString::number(port)},
                 {QStringLiteral("PERIOD"), QStringLiteral("1")},      {QStringLiteral("BALLOONS"), QStringLiteral("false")},
                 {QStringLiteral("NOSOUND"), QStringLiteral("false")}, {QStringLiteral("AUTOCLOSE"), QStringLiteral("true")}};
+    }
+
+    // Two profiles whose sessions exist but poll nothing; both announce with pop-ups.
+    static void writeTwoIdleProfiles()
+    {
+        writeStore(QStringLiteral("two-profiles"),
+            { { QStringLiteral("ENABLED1"), QStringLiteral("false") },
+                { QStringLiteral("ENABLED2"), QStringLiteral("false") },
+                { QStringLiteral("PERIOD"), QStringLiteral("600") },
+                { QStringLiteral("BALLOONS"), QStringLiteral("false") } });
     }
 
 private Q_SLOTS:
@@ -221,6 +267,142 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!one);
         access.closeAllPopups(); // none open: nothing happens
+    }
+
+    // Long lists from two sessions, arriving one after the other: the pop-ups
+    // come in list order, at the places that placing them one by one gives.
+    void longListsKeepOrderAndPlaces_data()
+    {
+        QTest::addColumn<bool>("tile");
+        QTest::newRow("cascade") << false;
+        QTest::newRow("tiling") << true;
+    }
+    void longListsKeepOrderAndPlaces()
+    {
+        QFETCH(bool, tile);
+        writeTwoIdleProfiles();
+        Wardlet w;
+        WardletTestAccess access(w);
+        access.avoidOverlappingMessages() = tile;
+        // Pop-ups have a frame here, which tiling steps by: one shown first
+        // lets the placing by hand below step by it too.
+        Q_EMIT access.sessions().at(0)->newDataAvailable(changeList(QStringLiteral("f"), 1));
+        QTRY_VERIFY(!access.announcing());
+        closeAllPopupsNow();
+        access.popupPos() = QPoint(100, 100);
+        const QList<NagiosObjectInfo> first = changeList(QStringLiteral("a"), 150);
+        const QList<NagiosObjectInfo> second = changeList(QStringLiteral("b"), 40);
+
+        QStringList anchors;
+        QList<QPoint> places;
+        for (const NagiosObjectInfo &info : first + second) {
+            anchors.append(anchorOf(info));
+            places.append(access.popupPos());
+            access.calcNextPopupPos();
+        }
+        const QPoint after = access.popupPos();
+        access.popupPos() = QPoint(100, 100);
+
+        PopupRecorder recorder;
+        Q_EMIT access.sessions().at(0)->newDataAvailable(first);
+        Q_EMIT access.sessions().at(1)->newDataAvailable(second);
+        QTRY_VERIFY(!access.announcing());
+        QCOMPARE(recorder.anchors, anchors);
+        QCOMPARE(recorder.places, places);
+        QCOMPARE(access.popupPos(), after);
+        QCOMPARE(popups().size(), anchors.size());
+    }
+
+    // A long list is announced over several turns of the event loop; the
+    // tooltip is rebuilt once its last record is announced, and the flashing
+    // and sound are those of the last record.
+    void stormSpreadOverTurns()
+    {
+        writeTwoIdleProfiles();
+        Wardlet w;
+        WardletTestAccess access(w);
+        const QList<NagiosObjectInfo> storm = changeList(QStringLiteral("s"), 120);
+        PopupRecorder recorder;
+        access.trayIcon().setToolTip(QString());
+
+        Q_EMIT access.sessions().first()->newDataAvailable(storm);
+        QVERIFY(!recorder.anchors.isEmpty());
+        QVERIFY(recorder.anchors.size() < storm.size());
+        QVERIFY(access.trayIcon().toolTip().isEmpty());
+        int turns = 0;
+        while (access.announcing() && turns < 1000) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        QVERIFY(turns > 1);
+        QCOMPARE(recorder.anchors.size(), storm.size());
+        QVERIFY(access.trayIcon().toolTip().startsWith(QStringLiteral("Wardlet\n")));
+        QCOMPARE(*access.flashIcon(), IconHostUp1);
+        QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/HostUp.wav")));
+    }
+
+    // One sound per record, in order, under the settings the list arrived
+    // with: a list keeps its sounds when the profile silences them later.
+    void soundsPerList()
+    {
+        writeTwoIdleProfiles();
+        Wardlet w;
+        WardletTestAccess access(w);
+        ServerSession *session = access.sessions().first();
+        const QList<NagiosObjectInfo> loud = changeList(QStringLiteral("l"), 100);
+        QSignalSpy sounds(&access.soundPlayer(), &SoundPlayer::played);
+
+        Q_EMIT session->newDataAvailable(loud);
+        session->settings.DisableSounds = true;
+        Q_EMIT session->newDataAvailable(changeList(QStringLiteral("q"), 10));
+        QTRY_VERIFY(!access.announcing());
+        QCOMPARE(sounds.size(), loud.size());
+        for (int i = 0; i < loud.size(); ++i) {
+            const QString sound = sounds.at(i).at(0).toString();
+            QVERIFY(sound.endsWith(i % 2 ? QStringLiteral("/HostUp.wav") : QStringLiteral("/HostDown.wav")));
+        }
+    }
+
+    // "Close all messages" also drops the pop-ups not yet shown, with their
+    // flashing and sound; a waiting list of balloons is still shown.
+    void closeAllDropsWaitingPopups()
+    {
+        writeTwoIdleProfiles();
+        Wardlet w;
+        WardletTestAccess access(w);
+        ServerSession *balloons = access.sessions().at(1);
+        balloons->settings.UseTrayMessages = true;
+        balloons->settings.DisableSounds = false;
+        const QList<NagiosObjectInfo> storm = changeList(QStringLiteral("c"), 100);
+        PopupRecorder recorder;
+        QSignalSpy sounds(&access.soundPlayer(), &SoundPlayer::played);
+
+        Q_EMIT access.sessions().at(0)->newDataAvailable(storm);
+        Q_EMIT balloons->newDataAvailable(changeList(QStringLiteral("n"), 3));
+        access.closeAllPopups();
+        const qsizetype shown = recorder.anchors.size();
+        QVERIFY(shown < storm.size());
+        QVERIFY(popups().isEmpty());
+        QTRY_VERIFY(!access.announcing());
+        QCOMPARE(recorder.anchors.size(), shown);
+        QVERIFY(popups().isEmpty());
+        QCOMPARE(sounds.size(), shown + 3);
+        QCOMPARE(access.lastBalloonText(), QStringLiteral("Name: n2\nStatus: CRITICAL"));
+    }
+
+    // The main widget may go while lists are still waiting: nothing more is shown.
+    void destroyedWhileAnnouncing()
+    {
+        writeTwoIdleProfiles();
+        auto *w = new Wardlet;
+        WardletTestAccess access(*w);
+        PopupRecorder recorder;
+        Q_EMIT access.sessions().first()->newDataAvailable(changeList(QStringLiteral("d"), 100));
+        QVERIFY(access.announcing());
+        delete w;
+        const qsizetype shown = recorder.anchors.size();
+        QTest::qWait(50);
+        QCOMPARE(recorder.anchors.size(), shown);
     }
 
     // Page text is outside input: no markup reaches the pop-up's labels.

@@ -31,6 +31,8 @@ public:
     bool &disableAutoUpdate() { return w.disableAutoUpdate; }
     int &numMenuOnLmk() { return w.numMenuOnLmk; }
     QDir &dataDir() { return w.dataDir; }
+    // Whether lists of changes are still waiting to be announced.
+    bool announcing() const { return !w.pendingChanges.empty(); }
 
     void updateTrayIcon() { w.updateTrayIcon(); }
     void updateTrayToolTip() { w.updateTrayToolTip(); }
