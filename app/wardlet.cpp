@@ -8,16 +8,22 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <cstdlib>
 
 namespace {
 const QString UpdatePath = QStringLiteral("/projects/wardlet/");
 const QString UpdateFileName = QStringLiteral("latest-version-win32.txt");
+constexpr int TrayDockCheckMs = 50;
+constexpr int TrayDockChecks = 40;
 } // namespace
 
 Wardlet::Wardlet(QWidget *parent)
-    : QWidget(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowMaximizeButtonHint)
+    // Under X11 the close button is a function of its own that the window
+    // manager grants only when asked for; closing only hides the window.
+    : QWidget(parent,
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
     placeWindow();
@@ -33,6 +39,7 @@ Wardlet::Wardlet(QWidget *parent)
             std::exit(-1);
         }
     }
+    noteCertificateTabTitle();
     popupPos = QPoint(100, 100);
     updater = new HttpUpdater(HttpUpdater::defaultHost(), 80, UpdatePath, UpdateFileName, false, false, true);
     startSessions(profiles);
@@ -76,9 +83,10 @@ void Wardlet::finishStartup()
         configModified = false;
         profileNew();
     } else if (ServerSession::activeSessions <= 0) {
-        lastTrayMessageUrl.clear();
         updateTrayToolTip();
-        showTrayMessage(tr("Wardlet: error"), tr("Can't launch any server profile."), QSystemTrayIcon::Critical);
+        // The icon is docked only once the event loop runs; a balloon shown
+        // now would point at the corner of the screen.
+        QTimer::singleShot(0, this, [this] { showStartupBalloon(TrayDockChecks); });
         playSound(TroubleSound);
         updateTrayIcon();
     } else if (!disableAutoUpdate) {
@@ -86,10 +94,40 @@ void Wardlet::finishStartup()
     }
 }
 
+// An X11 tray docks the icon a little after it is shown: until then its
+// place is the desktop's origin (or none at all). Waits for a place, within
+// reason; a tray that never gives one still gets the balloon.
+void Wardlet::showStartupBalloon(int checksLeft)
+{
+    const QRect place = trayIcon.geometry();
+    const bool placed = !place.isEmpty() && !place.topLeft().isNull();
+    if (!placed && checksLeft > 0 && QSystemTrayIcon::isSystemTrayAvailable()) {
+        QTimer::singleShot(TrayDockCheckMs, this, [this, checksLeft] { showStartupBalloon(checksLeft - 1); });
+        return;
+    }
+    lastTrayMessageUrl.clear();
+    showTrayMessage(tr("Wardlet: error"), tr("Can't launch any server profile."), QSystemTrayIcon::Critical);
+}
+
 void Wardlet::closeEvent(QCloseEvent *event)
 {
     hide();
     event->ignore();
+}
+
+// The form is translated again whenever the language changes; the event
+// follows, so the tab's text is already the new one here.
+void Wardlet::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        noteCertificateTabTitle();
+    QWidget::changeEvent(event);
+}
+
+// Sessions name this tab in their certificate messages.
+void Wardlet::noteCertificateTabTitle()
+{
+    ServerSession::certificateTabTitle = ui.tabConfig->tabText(ui.tabConfig->indexOf(ui.tabMisc));
 }
 
 void Wardlet::connectSignals()

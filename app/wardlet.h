@@ -44,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 Q_SIGNALS:
     void closeAllInformWin();
@@ -90,6 +91,8 @@ private:
     QSize screenSize() const;
     void startSessions(const QList<ProfileSettings> &profiles);
     void finishStartup();
+    void showStartupBalloon(int checksLeft);
+    void noteCertificateTabTitle();
     void connectSignals();
     // Rows of the connection table that other parts make again: a new
     // profile's session, and the profile selector around its own changes.
@@ -171,7 +174,7 @@ private:
     void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
 
     // configuration window (wardlet_config.cpp)
-    void fitHeightToForm();
+    void fitSizeToForm();
     void profileToForm(const QString &name);
     ProfileSettings profileFromForm();
     void resetProfileForm(bool clear);
@@ -214,6 +217,8 @@ private:
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
 
+    // pop-ups: the frame a window manager gave a shown one, learned once
+    QSize popupFrame { 0, 0 };
     // tray: the last balloon shown
     TrayMessage lastTrayMessage;
     SoundPlayer soundPlayer;

@@ -3,6 +3,7 @@
 #include "wardlet.h"
 #include "wardletconstants.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
 
@@ -17,6 +18,21 @@ constexpr int CascadeStep = 15;
 // and few enough pop-ups that laying out and painting them is short as well.
 constexpr int SliceBudgetMs = 20;
 constexpr int SliceMaxAnnouncements = 16;
+
+// How much a window manager's frame adds to a shown pop-up; null while no
+// pop-up has one yet.
+QSize shownPopupFrame()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (const QWidget *widget : widgets) {
+        if (!qobject_cast<const InformationWindow *>(widget) || !widget->isVisible())
+            continue;
+        const QSize frame = widget->frameGeometry().size() - widget->geometry().size();
+        if (!frame.isNull())
+            return frame;
+    }
+    return QSize(0, 0);
+}
 } // namespace
 
 void Wardlet::newStatusData(const QList<NagiosObjectInfo> &infoList)
@@ -119,8 +135,16 @@ void Wardlet::calcNextPopupPos()
         x = x + 400 > width ? FirstPopupPos : x + CascadeStep;
         y = y + 220 > height ? FirstPopupPos : y + CascadeStep;
     } else {
-        const int hframe = frameGeometry().width() - geometry().width();
-        const int vframe = frameGeometry().height() - geometry().height();
+        QSize frame = frameGeometry().size() - geometry().size();
+        // The main widget has no frame until it has been shown, which a normal
+        // start never does; a shown pop-up's frame is the one that counts.
+        if (frame.isNull()) {
+            if (popupFrame.isNull())
+                popupFrame = shownPopupFrame();
+            frame = popupFrame;
+        }
+        const int hframe = frame.width();
+        const int vframe = frame.height();
         if (x + 2 * PopupWidth <= width) {
             x += PopupWidth + hframe;
         } else {

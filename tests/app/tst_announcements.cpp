@@ -284,6 +284,12 @@ private Q_SLOTS:
         Wardlet w;
         WardletTestAccess access(w);
         access.avoidOverlappingMessages() = tile;
+        // Pop-ups have a frame here, which tiling steps by: one shown first
+        // lets the placing by hand below step by it too.
+        Q_EMIT access.sessions().at(0)->newDataAvailable(changeList(QStringLiteral("f"), 1));
+        QTRY_VERIFY(!access.announcing());
+        closeAllPopupsNow();
+        access.popupPos() = QPoint(100, 100);
         const QList<NagiosObjectInfo> first = changeList(QStringLiteral("a"), 150);
         const QList<NagiosObjectInfo> second = changeList(QStringLiteral("b"), 40);
 
@@ -570,6 +576,50 @@ private Q_SLOTS:
         access.popupPos() = from;
         access.calcNextPopupPos();
         QCOMPARE(access.popupPos(), to);
+    }
+
+    // The main widget is never shown in a normal start, so it has no frame:
+    // tiling then steps by the frame of a shown pop-up, and the frames of
+    // neighbours touch without covering one another.
+    void tilingUsesShownPopupFrame_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<bool>("sameRow");
+        const QSize s = QGuiApplication::primaryScreen()->geometry().size();
+        QTest::newRow("next column") << QPoint(100, 100) << true;
+        QTest::newRow("next row") << QPoint(s.width() - 559, 250) << false;
+    }
+    void tilingUsesShownPopupFrame()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(bool, sameRow);
+        writeStore(QStringLiteral("one-profile"), oneProfile(TestHttpServer::closedPort()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        access.avoidOverlappingMessages() = true;
+        access.popupPos() = from;
+        ServerSession *session = access.sessions().first();
+        Q_EMIT session->newDataAvailable(
+            { object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("a")) });
+        Q_EMIT session->newDataAvailable(
+            { object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("b")) });
+        QList<InformationWindow *> open = popups();
+        QCOMPARE(open.size(), 2);
+        std::sort(open.begin(), open.end(), [](QWidget *a, QWidget *b) {
+            return a->geometry().top() * 10000 + a->geometry().left()
+                < b->geometry().top() * 10000 + b->geometry().left();
+        });
+        const QRect first = open.at(0)->frameGeometry();
+        const QRect second = open.at(1)->frameGeometry();
+        QVERIFY(first.size() != open.at(0)->geometry().size()); // the platform gave a frame
+        QCOMPARE(w.frameGeometry().size(), w.geometry().size());
+        if (sameRow) {
+            QCOMPARE(second.top(), first.top());
+            QCOMPARE(second.left(), first.right() + 1);
+        } else {
+            QCOMPARE(open.at(1)->geometry().left(), 100);
+            QCOMPARE(second.top(), first.bottom() + 1);
+        }
     }
 };
 

@@ -104,6 +104,9 @@ private Q_SLOTS:
         WardletTestAccess access(w);
         QVERIFY(access.ui().actionCheckUpdates->isEnabled()); // ending B starts no check
         QVERIFY(!access.updateTimer().isActive());
+        // Ending B's balloon follows once the event loop runs.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            access.lastBalloonText(), QStringLiteral("Can't launch any server profile."), 10000);
         access.lastTrayMessageUrl() = QStringLiteral("http://n/earlier");
         access.forgetLastBalloon();
 
