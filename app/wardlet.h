@@ -18,6 +18,8 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
+#include <optional>
 
 class HttpUpdater;
 class ObjectsMenu;
@@ -129,6 +131,9 @@ private:
     void announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info);
     void startTrayFlashing(bool recovered);
     void calcNextPopupPos();
+    QSize tilingFrame();
+    bool waitForPopupFrame(const QPoint &placedAt);
+    bool popupFrameStillAwaited();
 
     // objects menus (wardlet_menus.cpp)
     void showObjectsMenu(int kind);
@@ -217,8 +222,13 @@ private:
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
 
-    // pop-ups: the frame a window manager gave a shown one, learned once
+    // pop-ups: the frame a window manager gave a shown one, learned once; how it
+    // is measured (tests replace it), the waits for it so far, and the pop-up
+    // whose successor was placed before it was known
     QSize popupFrame { 0, 0 };
+    std::function<QSize()> popupFrameProbe;
+    int popupFrameWaits = 0;
+    std::optional<QPoint> placedWithoutFrame;
     // tray: the last balloon shown
     TrayMessage lastTrayMessage;
     SoundPlayer soundPlayer;

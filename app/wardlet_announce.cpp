@@ -18,6 +18,10 @@ constexpr int CascadeStep = 15;
 // and few enough pop-ups that laying out and painting them is short as well.
 constexpr int SliceBudgetMs = 20;
 constexpr int SliceMaxAnnouncements = 16;
+// A window manager frames a new pop-up within a few turns of the event loop;
+// tiling waits that long for the first frame, once, and then does without.
+constexpr int PopupFrameWaitMs = 20;
+constexpr int MaxPopupFrameWaits = 10;
 
 // How much a window manager's frame adds to a shown pop-up; null while no
 // pop-up has one yet.
@@ -49,14 +53,19 @@ void Wardlet::newStatusData(const QList<NagiosObjectInfo> &infoList)
 
 void Wardlet::announcePendingChanges()
 {
+    if (popupFrameStillAwaited())
+        return;
     QElapsedTimer slice;
     slice.start();
     int announced = 0;
     while (!pendingChanges.empty()) {
         PendingChanges &pending = pendingChanges.front();
         if (pending.next < pending.records.size()) {
+            const QPoint placedAt = popupPos;
             announceStatusChange(pending.profile, pending.records.at(pending.next++));
             ++announced;
+            if (!pending.profile.UseTrayMessages && waitForPopupFrame(placedAt))
+                return;
         }
         if (pending.next == pending.records.size()) {
             pendingChanges.pop_front();
@@ -135,14 +144,7 @@ void Wardlet::calcNextPopupPos()
         x = x + 400 > width ? FirstPopupPos : x + CascadeStep;
         y = y + 220 > height ? FirstPopupPos : y + CascadeStep;
     } else {
-        QSize frame = frameGeometry().size() - geometry().size();
-        // The main widget has no frame until it has been shown, which a normal
-        // start never does; a shown pop-up's frame is the one that counts.
-        if (frame.isNull()) {
-            if (popupFrame.isNull())
-                popupFrame = shownPopupFrame();
-            frame = popupFrame;
-        }
+        const QSize frame = tilingFrame();
         const int hframe = frame.width();
         const int vframe = frame.height();
         if (x + 2 * PopupWidth <= width) {
@@ -153,6 +155,45 @@ void Wardlet::calcNextPopupPos()
         }
     }
     popupPos = QPoint(x, y);
+}
+
+// The frame that tiling leaves room for. The main widget has no frame until it
+// has been shown, which a normal start never does; a shown pop-up's frame is
+// the one that counts.
+QSize Wardlet::tilingFrame()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!frame.isNull())
+        return frame;
+    if (popupFrame.isNull())
+        popupFrame = popupFrameProbe ? popupFrameProbe() : shownPopupFrame();
+    return popupFrame;
+}
+
+// After a pop-up was placed while tiling knew no frame: pauses announcing until
+// the window manager has framed it, so its successor can be placed again.
+bool Wardlet::waitForPopupFrame(const QPoint &placedAt)
+{
+    if (!avoidOverlappingMessages || popupFrameWaits >= MaxPopupFrameWaits || !tilingFrame().isNull())
+        return false;
+    placedWithoutFrame = placedAt;
+    announceTimer.start(PopupFrameWaitMs);
+    return true;
+}
+
+// On resuming after such a pause: true while the frame is still to come.
+bool Wardlet::popupFrameStillAwaited()
+{
+    if (!placedWithoutFrame)
+        return false;
+    if (tilingFrame().isNull() && ++popupFrameWaits < MaxPopupFrameWaits) {
+        announceTimer.start(PopupFrameWaitMs);
+        return true;
+    }
+    popupPos = *placedWithoutFrame;
+    placedWithoutFrame.reset();
+    calcNextPopupPos();
+    return false;
 }
 
 void Wardlet::closeAllPopups()

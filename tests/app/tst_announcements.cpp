@@ -621,6 +621,52 @@ private Q_SLOTS:
             QCOMPARE(second.top(), first.bottom() + 1);
         }
     }
+
+    // Under a window manager a pop-up is framed only after the event loop ran:
+    // tiling waits for that frame before placing the next one, or, when none
+    // comes, places them without and never waits again.
+    void tilingWaitsForLateFrame_data()
+    {
+        QTest::addColumn<int>("probesWithoutFrame");
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<QPoint>("third");
+        QTest::newRow("frame after three probes") << 3 << QPoint(384, 100) << QPoint(100, 245);
+        QTest::newRow("no frame ever") << 1000 << QPoint(380, 100) << QPoint(100, 221);
+    }
+    void tilingWaitsForLateFrame()
+    {
+        QFETCH(int, probesWithoutFrame);
+        QFETCH(QPoint, second);
+        QFETCH(QPoint, third);
+        QVERIFY(QGuiApplication::primaryScreen()->geometry().width() < 944); // the third starts a row
+        writeStore(QStringLiteral("one-profile"), oneProfile(TestHttpServer::closedPort()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        access.avoidOverlappingMessages() = true;
+        access.popupPos() = QPoint(100, 100);
+        int probes = 0;
+        access.popupFrameProbe() = [&probes, probesWithoutFrame] {
+            return ++probes > probesWithoutFrame ? QSize(4, 24) : QSize(0, 0);
+        };
+        ServerSession *session = access.sessions().first();
+        const auto host = [](const char *name) {
+            return object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QLatin1String(name));
+        };
+        Q_EMIT session->newDataAvailable({ host("a"), host("b"), host("c") });
+        QCOMPARE(popups().size(), 1);
+        QTRY_COMPARE(popups().size(), 3);
+        QTRY_VERIFY(!access.announcing());
+        QList<QPoint> places;
+        for (const InformationWindow *popup : popups())
+            places.append(popup->geometry().topLeft());
+        std::sort(places.begin(), places.end(),
+            [](QPoint a, QPoint b) { return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x()); });
+        QCOMPARE(places, (QList<QPoint> { QPoint(100, 100), second, third }));
+
+        // Known or given up on, the frame holds nothing back any more.
+        Q_EMIT session->newDataAvailable({ host("d"), host("e") });
+        QCOMPARE(popups().size(), 5);
+    }
 };
 
 WARDLET_TRAY_TEST_MAIN(TestAnnouncements)
