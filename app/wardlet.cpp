@@ -39,7 +39,6 @@ Wardlet::Wardlet(QWidget *parent)
             std::exit(-1);
         }
     }
-    noteCertificateTabTitle();
     popupPos = QPoint(100, 100);
     updater = new HttpUpdater(HttpUpdater::defaultHost(), 80, UpdatePath, UpdateFileName, false, false, true);
     startSessions(profiles);
@@ -113,21 +112,6 @@ void Wardlet::closeEvent(QCloseEvent *event)
 {
     hide();
     event->ignore();
-}
-
-// The form is translated again whenever the language changes; the event
-// follows, so the tab's text is already the new one here.
-void Wardlet::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        noteCertificateTabTitle();
-    QWidget::changeEvent(event);
-}
-
-// Sessions name this tab in their certificate messages.
-void Wardlet::noteCertificateTabTitle()
-{
-    ServerSession::certificateTabTitle = ui.tabConfig->tabText(ui.tabConfig->indexOf(ui.tabMisc));
 }
 
 void Wardlet::connectSignals()

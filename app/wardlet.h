@@ -46,7 +46,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 Q_SIGNALS:
     void closeAllInformWin();
@@ -94,7 +93,6 @@ private:
     void startSessions(const QList<ProfileSettings> &profiles);
     void finishStartup();
     void showStartupBalloon(int checksLeft);
-    void noteCertificateTabTitle();
     void connectSignals();
     // Rows of the connection table that other parts make again: a new
     // profile's session, and the profile selector around its own changes.

@@ -27,7 +27,6 @@ const QString ServerSession::DefaultServicesRegExp = QStringLiteral(
 
 int ServerSession::activeSessions = 0;
 int ServerSession::erroneousSessions = 0;
-QString ServerSession::certificateTabTitle = QStringLiteral("Misc");
 
 ServerSession::ServerSession(const ProfileSettings &settings, bool startNow)
     : settings(settings)
@@ -276,9 +275,8 @@ void ServerSession::processSslErrors(const QList<QSslError> &sslErrorsList)
     for (int i = 0; i < sslErrorsList.size(); ++i)
         text += QString::number(i + 1) + QStringLiteral(") ") + sslErrorsList.at(i).errorString()
             + QLatin1Char('\n');
-    text += tr("On the tab \"%1\" in configuration window, you can allow SSL certificates which contain "
-               "errors.\n")
-                .arg(certificateTabTitle);
+    text += tr("On the tab \"Misc\" in configuration window, you can allow SSL certificates which contain "
+               "errors.\n");
     sendError(text, true);
 }
 

@@ -50,9 +50,6 @@ public:
 
     static int activeSessions;
     static int erroneousSessions;
-    // The configuration tab that holds the certificate policy, named as the
-    // user sees it; the main widget keeps it in step with the form's language.
-    static QString certificateTabTitle;
 
     // State read by the main widget.
     HttpClient *http = nullptr;

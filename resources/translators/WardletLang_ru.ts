@@ -197,9 +197,9 @@ Monitoring for this profile is impossible.</source>
         <translation>Соединение с сервером установлено.</translation>
     </message>
     <message>
-        <source>On the tab &quot;%1&quot; in configuration window, you can allow SSL certificates which contain errors.
+        <source>On the tab &quot;Misc&quot; in configuration window, you can allow SSL certificates which contain errors.
 </source>
-        <translation>На вкладке &quot;%1&quot; окна настройки можно разрешить SSL-сертификаты, содержащие ошибки.
+        <translation>На вкладке &quot;Разное&quot; окна настройки можно разрешить SSL-сертификаты, содержащие ошибки.
 </translation>
     </message>
 </context>
