@@ -18,6 +18,10 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <deque>
+#include <functional>
+#include <optional>
+
 class HttpUpdater;
 class ObjectsMenu;
 class QAction;
@@ -89,6 +93,7 @@ private:
     QSize screenSize() const;
     void startSessions(const QList<ProfileSettings> &profiles);
     void finishStartup();
+    void showStartupBalloon(int checksLeft);
     void connectSignals();
     // Rows of the connection table that other parts make again: a new
     // profile's session, and the profile selector around its own changes.
@@ -111,9 +116,23 @@ private:
     void showTrayMessage(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon);
 
     // announcements and pop-up windows (wardlet_announce.cpp)
+    // A list of changes still to be announced, under the sending session's
+    // settings as they were when the list arrived.
+    struct PendingChanges
+    {
+        ProfileSettings profile;
+        QList<NagiosObjectInfo> records;
+        qsizetype next = 0;
+    };
+    // Announces waiting records a slice at a time, so a long list never holds
+    // the event loop for long; each list ends with the tooltip rebuilt.
+    void announcePendingChanges();
     void announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info);
     void startTrayFlashing(bool recovered);
     void calcNextPopupPos();
+    QSize tilingFrame();
+    bool waitForPopupFrame(const QPoint &placedAt);
+    bool popupFrameStillAwaited();
 
     // objects menus (wardlet_menus.cpp)
     void showObjectsMenu(int kind);
@@ -184,7 +203,7 @@ private:
     void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
 
     // configuration window (wardlet_config.cpp)
-    void fitHeightToForm();
+    void fitSizeToForm();
     // Sets the form's texts in the language now in force; the profile shown
     // and its unsaved edits stay as they are.
     void retranslateKeepingEdits();
@@ -234,9 +253,21 @@ private:
     QList<PasswordTrouble> unreadablePasswords;
     QList<PasswordTrouble> unstoredPasswords;
 
+    // pop-ups: the frame a window manager gave a shown one, learned once; how it
+    // is measured (tests replace it), the waits for it so far, and the pop-up
+    // whose successor was placed before it was known
+    QSize popupFrame { 0, 0 };
+    std::function<QSize()> popupFrameProbe;
+    int popupFrameWaits = 0;
+    std::optional<QPoint> placedWithoutFrame;
+
     // tray: the last balloon shown
     TrayMessage lastTrayMessage;
     SoundPlayer soundPlayer;
+
+    // announcements: lists in arrival order, and the turn that goes on with them
+    std::deque<PendingChanges> pendingChanges;
+    QTimer announceTimer;
 };
 
 #endif // WARDLET_H

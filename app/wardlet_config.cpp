@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QToolButton>
 
 void Wardlet::showAndReadConfig(const QString &profileName)
@@ -37,18 +38,23 @@ void Wardlet::showAndReadConfig(const QString &profileName)
         profileToForm(profileName);
     }
     show();
-    fitHeightToForm();
+    fitSizeToForm();
 }
 
-void Wardlet::fitHeightToForm()
+void Wardlet::fitSizeToForm()
 {
     // The form is drawn for 440 pixels; where the desktop's fonts make its
     // pages taller, squeezing them would lay controls over one another, so the
-    // window grows downwards until everything fits. Measured once shown, when
-    // the layout has taken the style's sizes.
+    // window grows downwards until everything fits. Translated tab titles can
+    // be wider than the window was drawn for; rather than hide tabs behind
+    // scroll arrows it grows to the right until the tab strip fits. Measured
+    // once shown, when the layout has taken the style's sizes.
     const int fittingHeight = qMin(minimumSizeHint().height(), maximumHeight());
-    if (fittingHeight > height())
-        resize(width(), fittingHeight);
+    const QTabBar *tabs = ui.tabConfig->tabBar();
+    const int missingWidth = tabs->sizeHint().width() - tabs->width();
+    const int fittingWidth = qMin(width() + missingWidth, maximumWidth());
+    if (fittingHeight > height() || fittingWidth > width())
+        resize(qMax(width(), fittingWidth), qMax(height(), fittingHeight));
 }
 
 void Wardlet::retranslateKeepingEdits()

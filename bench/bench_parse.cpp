@@ -3,8 +3,9 @@
 // and a bare scan, for hosts and services pages of growing size.
 #include "pagelines.h"
 #include "serversession.h"
+#include "stormbench.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegExp>
@@ -173,7 +174,8 @@ Result measure(bool hosts, int rows, int repeats)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    StormBench::prepareEnvironment();
+    QApplication app(argc, argv);
     QList<int> sizes { 1000, 10000, 100000 };
     int repeats = 3;
     const QStringList args = app.arguments();
@@ -204,5 +206,6 @@ int main(int argc, char *argv[])
     }
     if (!ok)
         std::fprintf(stderr, "record count differs from the rows generated\n");
+    StormBench::printSummary(args);
     return ok ? 0 : 1;
 }

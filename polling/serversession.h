@@ -57,6 +57,8 @@ public:
     int hostsRequestId = 0;
     int servicesRequestId = 0;
     int connectWaitSeconds = 0;
+    int transferSeconds = 0; // summed over the polls that found the requests still running
+    quint64 lastProgressMark = 0; // the client's progress mark at the previous poll
     bool authErrorGuard = false;
     QString hostsPage;
     QString servicesPage;
@@ -89,6 +91,7 @@ private Q_SLOTS:
 private:
     void connectHttpSignals();
     void disconnectHttpSignals();
+    void waitForTransfer();
     void processHttpError();
     QString messagePrefix() const;
     void sendError(const QString &text, bool critical);

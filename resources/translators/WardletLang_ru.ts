@@ -50,6 +50,14 @@
         <source>Invalid HTTP response header</source>
         <translation>Неверный заголовок HTTP-ответа</translation>
     </message>
+    <message>
+        <source>Connection timed out</source>
+        <translation>Время ожидания соединения истекло</translation>
+    </message>
+    <message>
+        <source>The reply is larger than %1 bytes</source>
+        <translation>Ответ больше %1 байт</translation>
+    </message>
 </context>
 <context>
     <name>HttpUpdater</name>
@@ -181,18 +189,31 @@ Monitoring for this profile is impossible.</source>
 </translation>
     </message>
     <message>
-        <source>On the tab &quot;Misc&quot; in configuration window, you can allow SSL certificates which contain errors.
-</source>
-        <translation>На вкладке &quot;Misc&quot; окна настройки можно разрешить SSL-сертификаты, содержащие ошибки.
-</translation>
-    </message>
-    <message>
         <source>Profile &apos;</source>
         <translation>Профиль &apos;</translation>
     </message>
     <message>
         <source>Connection with the server is established.</source>
         <translation>Соединение с сервером установлено.</translation>
+    </message>
+    <message>
+        <source>On the tab &quot;Misc&quot; in configuration window, you can allow SSL certificates which contain errors.
+</source>
+        <translation>На вкладке &quot;Разное&quot; окна настройки можно разрешить SSL-сертификаты, содержащие ошибки.
+</translation>
+    </message>
+</context>
+<context>
+    <name>UrlOpener</name>
+    <message>
+        <source>Wardlet: warning</source>
+        <translation>Wardlet: предупреждение</translation>
+    </message>
+    <message>
+        <source>The address could not be opened:
+%1</source>
+        <translation>Не удалось открыть адрес:
+%1</translation>
     </message>
 </context>
 <context>
