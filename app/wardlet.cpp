@@ -33,7 +33,8 @@ Wardlet::Wardlet(QWidget *parent)
 
     QList<ProfileSettings> profiles;
     if (!readConfig(profiles)) {
-        writeDefaultConfig();
+        if (!writeDefaultConfig())
+            warnStoreNotSaved(storeFileName());
         if (!readConfig(profiles)) {
             QMessageBox::critical(this, ProductTitle, tr("Default configuration is created but can't be read."));
             std::exit(-1);

@@ -3,6 +3,7 @@
 #include "wardlet.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -54,6 +55,29 @@ void Wardlet::fitSizeToForm()
     const int fittingWidth = qMin(width() + missingWidth, maximumWidth());
     if (fittingHeight > height() || fittingWidth > width())
         resize(qMax(width(), fittingWidth), qMax(height(), fittingHeight));
+}
+
+void Wardlet::retranslateKeepingEdits()
+{
+    // retranslateUi sets the line edits' texts too, most of them empty; the
+    // profile being edited, typed or not, must come through unchanged.
+    struct Kept
+    {
+        QLineEdit *edit;
+        QString text;
+        bool modified;
+    };
+    QList<Kept> kept;
+    const QList<QLineEdit *> edits = findChildren<QLineEdit *>();
+    for (QLineEdit *edit : edits) {
+        if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+            kept.append({ edit, edit->text(), edit->isModified() });
+    }
+    ui.retranslateUi(this);
+    for (const Kept &k : std::as_const(kept)) {
+        k.edit->setText(k.text);
+        k.edit->setModified(k.modified);
+    }
 }
 
 ServerSession *Wardlet::findSessionByName(const QString &name) const
@@ -347,7 +371,7 @@ void Wardlet::addFilterEntry(
     if (text.isEmpty())
         return;
     if (!list->findItems(text, Qt::MatchFixedString).isEmpty()) {
-        QMessageBox::warning(this, tr("Wardlet: warning"), warningStart + text + warningEnd, QMessageBox::Ok);
+        showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"), warningStart + text + warningEnd);
         return;
     }
     list->addItem(text);
@@ -378,7 +402,10 @@ void Wardlet::delService()
 
 void Wardlet::configSaveAndClose()
 {
-    saveCommonSettings();
+    // General settings the store refused keep the window open as it is; the
+    // profile would be refused by the same store.
+    if (!saveCommonSettings())
+        return;
     if (profileSave()) {
         hide();
         updateTrayToolTip();

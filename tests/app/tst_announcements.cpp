@@ -105,6 +105,16 @@ QByteArray servicesPage(const QStringList &critical)
     return page + "</table></body></html>\n";
 }
 
+// A stored period is at least 10 seconds; the sessions here poll every second.
+void pollEverySecond(WardletTestAccess &access)
+{
+    for (ServerSession *session : access.sessions()) {
+        session->settings.RequestPeriod = 1;
+        if (session->timer.isActive())
+            session->timer.start(1000);
+    }
+}
+
 QString hostsTarget()
 {
     return QStringLiteral("/nagios/cgi-bin/") + ServerSession::DefaultHostsRequest;
@@ -126,7 +136,7 @@ private:
     {
         return {{QStringLiteral("TILE"), QStringLiteral("false")},   {QStringLiteral("NOUPDATE"), QStringLiteral("true")},
                 {QStringLiteral("LMK"), QStringLiteral("0")},         {QStringLiteral("PORT"), QString::number(port)},
-                {QStringLiteral("PERIOD"), QStringLiteral("1")},      {QStringLiteral("BALLOONS"), QStringLiteral("false")},
+                {QStringLiteral("PERIOD"), QStringLiteral("10")},     {QStringLiteral("BALLOONS"), QStringLiteral("false")},
                 {QStringLiteral("NOSOUND"), QStringLiteral("false")}, {QStringLiteral("AUTOCLOSE"), QStringLiteral("true")}};
     }
 
@@ -155,6 +165,7 @@ private Q_SLOTS:
         Wardlet w;
         WardletTestAccess access(w);
         QCOMPARE(ServerSession::activeSessions, 1);
+        pollEverySecond(access);
 
         QTRY_COMPARE(popups().size(), 1);
         InformationWindow *down = popups().first();
@@ -205,12 +216,13 @@ private Q_SLOTS:
                     {QStringLiteral("ENABLED2"), twoProfiles ? QStringLiteral("true") : QStringLiteral("false")},
                     {QStringLiteral("PORT1"), QString::number(server.port())},
                     {QStringLiteral("PORT2"), QString::number(quiet.port())},
-                    {QStringLiteral("PERIOD"), QStringLiteral("1")},
+                    {QStringLiteral("PERIOD"), QStringLiteral("10")},
                     {QStringLiteral("BALLOONS"), QStringLiteral("true")},
                     {QStringLiteral("HOSTS1"), QStringLiteral("true")},
                     {QStringLiteral("SERVICES2"), QStringLiteral("true")}});
         Wardlet w;
         WardletTestAccess access(w);
+        pollEverySecond(access);
         const QString prefix = twoProfiles ? QStringLiteral("Profile 'Alpha'\n") : QString();
 
         QTRY_COMPARE(access.lastBalloonTitle(), QStringLiteral("Change status of service"));
