@@ -15,6 +15,13 @@ QString objectAnchor(const NagiosObjectInfo &info)
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(info.link.toHtmlEscaped(), info.name.toHtmlEscaped());
 }
 
+// Decoded once: a storm of pop-ups would otherwise read the same image for each.
+const QIcon &popupIcon()
+{
+    static const QIcon icon(QStringLiteral(":/icons/icon16x16.png"));
+    return icon;
+}
+
 } // namespace
 
 QString InformationWindow::shownStatus(const NagiosObjectInfo &info)
@@ -35,7 +42,7 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     setWindowFlags(flags);
 
     ui.setupUi(this);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/icon16x16.png")));
+    setWindowIcon(popupIcon());
 
     ui.lbHostLink->setTextFormat(Qt::RichText);
     ui.lbHostLink->setText(objectAnchor(info));

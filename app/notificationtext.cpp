@@ -8,7 +8,12 @@
 
 QString NotificationText::plain(const QString &text)
 {
-    return serverReadsMarkup() ? escaped(text) : text;
+    return plain(text, serverReadsMarkup());
+}
+
+QString NotificationText::plain(const QString &text, bool readsMarkup)
+{
+    return readsMarkup ? escaped(text) : text;
 }
 
 QString NotificationText::escaped(const QString &text)

@@ -12,6 +12,8 @@ class NotificationText
 public:
     // The balloon text as it should be handed to Qt.
     static QString plain(const QString &text);
+    // The same for a server that does, or does not, read markup.
+    static QString plain(const QString &text, bool readsMarkup);
     // The text for a server that reads markup: every markup character escaped.
     static QString escaped(const QString &text);
 

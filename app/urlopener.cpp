@@ -1,6 +1,7 @@
 #include "urlopener.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QUrl>
 
 bool UrlOpener::isWebLink(const QString &address)
@@ -12,6 +13,18 @@ bool UrlOpener::openWebLink(const QString &address)
 {
     if (!isWebLink(address))
         return false;
-    QDesktopServices::openUrl(QUrl(address));
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        reportUnopened(address);
     return true;
+}
+
+// Without a browser the desktop refuses quietly; the user would see nothing
+// happen. The address is shown as plain text, so it can be copied by hand.
+void UrlOpener::reportUnopened(const QString &address)
+{
+    QMessageBox box(QMessageBox::Warning, tr("Wardlet: warning"),
+        tr("The address could not be opened:\n%1").arg(address), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }

@@ -1,6 +1,7 @@
 #ifndef URLOPENER_H
 #define URLOPENER_H
 
+#include <QCoreApplication>
 #include <QString>
 
 // Hands web addresses to the desktop's URL handler. Addresses often come from a
@@ -8,10 +9,16 @@
 // file, a script or another program's scheme.
 class UrlOpener
 {
+    Q_DECLARE_TR_FUNCTIONS(UrlOpener)
+
 public:
     static bool isWebLink(const QString &address);
-    // Opens the address when it is a web link; returns whether it was handed on.
+    // Opens the address when it is a web link; returns whether it was handed
+    // on. When the desktop cannot open it, the user is told so.
     static bool openWebLink(const QString &address);
+
+private:
+    static void reportUnopened(const QString &address);
 };
 
 #endif // URLOPENER_H

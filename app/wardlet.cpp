@@ -8,16 +8,22 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <cstdlib>
 
 namespace {
 const QString UpdatePath = QStringLiteral("/projects/wardlet/");
 const QString UpdateFileName = QStringLiteral("latest-version-win32.txt");
+constexpr int TrayDockCheckMs = 50;
+constexpr int TrayDockChecks = 40;
 } // namespace
 
 Wardlet::Wardlet(QWidget *parent)
-    : QWidget(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowMaximizeButtonHint)
+    // Under X11 the close button is a function of its own that the window
+    // manager grants only when asked for; closing only hides the window.
+    : QWidget(parent,
+        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
     placeWindow();
@@ -27,7 +33,8 @@ Wardlet::Wardlet(QWidget *parent)
 
     QList<ProfileSettings> profiles;
     if (!readConfig(profiles)) {
-        writeDefaultConfig();
+        if (!writeDefaultConfig())
+            warnStoreNotSaved(storeFileName());
         if (!readConfig(profiles)) {
             QMessageBox::critical(this, ProductTitle, tr("Default configuration is created but can't be read."));
             std::exit(-1);
@@ -76,14 +83,30 @@ void Wardlet::finishStartup()
         configModified = false;
         profileNew();
     } else if (ServerSession::activeSessions <= 0) {
-        lastTrayMessageUrl.clear();
         updateTrayToolTip();
-        showTrayMessage(tr("Wardlet: error"), tr("Can't launch any server profile."), QSystemTrayIcon::Critical);
+        // The icon is docked only once the event loop runs; a balloon shown
+        // now would point at the corner of the screen.
+        QTimer::singleShot(0, this, [this] { showStartupBalloon(TrayDockChecks); });
         playSound(TroubleSound);
         updateTrayIcon();
     } else if (!disableAutoUpdate) {
         startAutomaticUpdateCheck();
     }
+}
+
+// An X11 tray docks the icon a little after it is shown: until then its
+// place is the desktop's origin (or none at all). Waits for a place, within
+// reason; a tray that never gives one still gets the balloon.
+void Wardlet::showStartupBalloon(int checksLeft)
+{
+    const QRect place = trayIcon.geometry();
+    const bool placed = !place.isEmpty() && !place.topLeft().isNull();
+    if (!placed && checksLeft > 0 && QSystemTrayIcon::isSystemTrayAvailable()) {
+        QTimer::singleShot(TrayDockCheckMs, this, [this, checksLeft] { showStartupBalloon(checksLeft - 1); });
+        return;
+    }
+    lastTrayMessageUrl.clear();
+    showTrayMessage(tr("Wardlet: error"), tr("Can't launch any server profile."), QSystemTrayIcon::Critical);
 }
 
 void Wardlet::closeEvent(QCloseEvent *event)
@@ -105,6 +128,8 @@ void Wardlet::connectSignals()
     connect(ui.actionAbout, &QAction::triggered, this, &Wardlet::showAbout);
     connect(&trayIcon, &QSystemTrayIcon::messageClicked, this, &Wardlet::trayMessageClicked);
     connect(&flashTimer, &QTimer::timeout, this, &Wardlet::trayFlashed);
+    announceTimer.setSingleShot(true);
+    connect(&announceTimer, &QTimer::timeout, this, &Wardlet::announcePendingChanges);
     connect(ui.cbUseTrayMessages, &QAbstractButton::toggled, this, &Wardlet::useTrayMsgsClicked);
     connect(updater, &HttpUpdater::checkUpdateFinished, this, &Wardlet::checkUpdateFinished);
     connect(ui.actionCheckUpdates, &QAction::triggered, this, &Wardlet::checkUpdates);

@@ -1,6 +1,7 @@
 #ifndef WARDLET_H
 #define WARDLET_H
 
+#include "passwordprotector.h"
 #include "profilesettings.h"
 #include "serversession.h"
 #include "soundplayer.h"
@@ -16,6 +17,10 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <optional>
 
 class HttpUpdater;
 class ObjectsMenu;
@@ -88,6 +93,7 @@ private:
     QSize screenSize() const;
     void startSessions(const QList<ProfileSettings> &profiles);
     void finishStartup();
+    void showStartupBalloon(int checksLeft);
     void connectSignals();
     // Rows of the connection table that other parts make again: a new
     // profile's session, and the profile selector around its own changes.
@@ -110,9 +116,23 @@ private:
     void showTrayMessage(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon);
 
     // announcements and pop-up windows (wardlet_announce.cpp)
+    // A list of changes still to be announced, under the sending session's
+    // settings as they were when the list arrived.
+    struct PendingChanges
+    {
+        ProfileSettings profile;
+        QList<NagiosObjectInfo> records;
+        qsizetype next = 0;
+    };
+    // Announces waiting records a slice at a time, so a long list never holds
+    // the event loop for long; each list ends with the tooltip rebuilt.
+    void announcePendingChanges();
     void announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info);
     void startTrayFlashing(bool recovered);
     void calcNextPopupPos();
+    QSize tilingFrame();
+    bool waitForPopupFrame(const QPoint &placedAt);
+    bool popupFrameStillAwaited();
 
     // objects menus (wardlet_menus.cpp)
     void showObjectsMenu(int kind);
@@ -129,21 +149,46 @@ private:
     bool readConfig(QList<ProfileSettings> &profiles);
     ProfileSettings readProfile(QSettings &settings, bool showMessages);
     int findProfileIndex(const QString &name);
-    static void writeDefaultConfig();
-    bool keepUnreadableStore(const QString &fileName);
+    static bool writeDefaultConfig();
+    static QString storeFileName();
+    enum StoreTrouble { StoreUnreadable, StoreProfilesUnread };
+    bool keepStoreAside(const QString &fileName, StoreTrouble trouble);
+    // Every write of the store is checked: before it, that the store can take
+    // one, and after it, that it did. Each says so to the user when not.
+    bool storeWritable(QSettings &settings);
+    bool storeWritten(QSettings &settings);
+    void warnStoreNotSaved(const QString &fileName);
     void commonSettingsToForm();
     void makeBasicRegExps(ProfileSettings &profile);
     // A CGI directory as the user gave it, made to begin and end with "/".
     static QString normalisedExecDir(QString dir);
     ProfileSettings readProfileByName(const QString &name, bool showMessages);
-    void writeProfile(QSettings &settings, const ProfileSettings &profile);
-    void saveProfiles(const QString &name, bool all);
-    void saveCommonSettings();
+    // `storedPassword` is the value to keep when the record holds no password
+    // or one that cannot be protected: what the entry holds now, unless the
+    // user cleared the password.
+    void writeProfile(QSettings &settings, const ProfileSettings &profile, const QString &storedPassword);
+    QString passwordToStore(const ProfileSettings &profile, const QString &storedPassword);
+    bool saveProfiles(const QString &name, bool all);
+    bool saveCommonSettings();
     bool convertOldConfig(QSettings &settings, QList<ProfileSettings> &profiles);
-    // Every box of the settings store and the profile check goes through here;
-    // the text format is explicit, so a name or list entry never turns into markup.
+    void writeConvertedConfig(QSettings &settings, const ProfileSettings &profile);
+    struct PasswordTrouble
+    {
+        QString profileName;
+        PasswordProtector::Problem problem;
+    };
+    // Each list is told in one box once its reading or writing has ended.
+    void reportUnreadablePasswords();
+    void reportUnstoredPasswords();
+    void reportPasswordTroubles(
+        QList<PasswordTrouble> &troubles, const QString &heading, const QString &advice);
+    // Every box that shows a name or list entry goes through these two; the
+    // text format is explicit, so such a text never turns into markup.
     static void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
                             Qt::TextFormat format = Qt::PlainText);
+    static QMessageBox::StandardButton askQuestion(QWidget *parent, QMessageBox::Icon icon,
+        const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton);
 
     // profile check (wardlet_profilecheck.cpp)
     bool validateProfile(ProfileSettings &profile, bool showMessages);
@@ -158,7 +203,10 @@ private:
     void playSound(const QString &fileName); // a file of dataDir, e.g. HostUpSound
 
     // configuration window (wardlet_config.cpp)
-    void fitHeightToForm();
+    void fitSizeToForm();
+    // Sets the form's texts in the language now in force; the profile shown
+    // and its unsaved edits stay as they are.
+    void retranslateKeepingEdits();
     void profileToForm(const QString &name);
     ProfileSettings profileFromForm();
     void resetProfileForm(bool clear);
@@ -201,9 +249,25 @@ private:
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
 
+    // settings store: passwords that could not be read or stored, not yet told
+    QList<PasswordTrouble> unreadablePasswords;
+    QList<PasswordTrouble> unstoredPasswords;
+
+    // pop-ups: the frame a window manager gave a shown one, learned once; how it
+    // is measured (tests replace it), the waits for it so far, and the pop-up
+    // whose successor was placed before it was known
+    QSize popupFrame { 0, 0 };
+    std::function<QSize()> popupFrameProbe;
+    int popupFrameWaits = 0;
+    std::optional<QPoint> placedWithoutFrame;
+
     // tray: the last balloon shown
     TrayMessage lastTrayMessage;
     SoundPlayer soundPlayer;
+
+    // announcements: lists in arrival order, and the turn that goes on with them
+    std::deque<PendingChanges> pendingChanges;
+    QTimer announceTimer;
 };
 
 #endif // WARDLET_H

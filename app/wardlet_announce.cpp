@@ -3,6 +3,8 @@
 #include "wardlet.h"
 #include "wardletconstants.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 
 namespace {
@@ -12,6 +14,29 @@ constexpr int PopupWidth = 280;
 constexpr int PopupHeight = 121;
 constexpr int FirstPopupPos = 100;
 constexpr int CascadeStep = 15;
+// One slice of announcements: short enough that the tray stays responsive,
+// and few enough pop-ups that laying out and painting them is short as well.
+constexpr int SliceBudgetMs = 20;
+constexpr int SliceMaxAnnouncements = 16;
+// A window manager frames a new pop-up within a few turns of the event loop;
+// tiling waits that long for the first frame, once, and then does without.
+constexpr int PopupFrameWaitMs = 20;
+constexpr int MaxPopupFrameWaits = 10;
+
+// How much a window manager's frame adds to a shown pop-up; null while no
+// pop-up has one yet.
+QSize shownPopupFrame()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (const QWidget *widget : widgets) {
+        if (!qobject_cast<const InformationWindow *>(widget) || !widget->isVisible())
+            continue;
+        const QSize frame = widget->frameGeometry().size() - widget->geometry().size();
+        if (!frame.isNull())
+            return frame;
+    }
+    return QSize(0, 0);
+}
 } // namespace
 
 void Wardlet::newStatusData(const QList<NagiosObjectInfo> &infoList)
@@ -19,9 +44,39 @@ void Wardlet::newStatusData(const QList<NagiosObjectInfo> &infoList)
     auto *session = qobject_cast<ServerSession *>(sender());
     if (!session)
         return;
-    for (const NagiosObjectInfo &info : infoList)
-        announceStatusChange(session->settings, info);
-    updateTrayToolTip();
+    // A list that finds nothing waiting starts at once; otherwise it waits its turn.
+    const bool idle = pendingChanges.empty();
+    pendingChanges.push_back({ session->settings, infoList });
+    if (idle)
+        announcePendingChanges();
+}
+
+void Wardlet::announcePendingChanges()
+{
+    if (popupFrameStillAwaited())
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    int announced = 0;
+    while (!pendingChanges.empty()) {
+        PendingChanges &pending = pendingChanges.front();
+        if (pending.next < pending.records.size()) {
+            const QPoint placedAt = popupPos;
+            announceStatusChange(pending.profile, pending.records.at(pending.next++));
+            ++announced;
+            if (!pending.profile.UseTrayMessages && waitForPopupFrame(placedAt))
+                return;
+        }
+        if (pending.next == pending.records.size()) {
+            pendingChanges.pop_front();
+            updateTrayToolTip();
+        }
+        if (announced == SliceMaxAnnouncements || slice.hasExpired(SliceBudgetMs)) {
+            if (!pendingChanges.empty())
+                announceTimer.start(0);
+            return;
+        }
+    }
 }
 
 void Wardlet::announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info)
@@ -89,8 +144,9 @@ void Wardlet::calcNextPopupPos()
         x = x + 400 > width ? FirstPopupPos : x + CascadeStep;
         y = y + 220 > height ? FirstPopupPos : y + CascadeStep;
     } else {
-        const int hframe = frameGeometry().width() - geometry().width();
-        const int vframe = frameGeometry().height() - geometry().height();
+        const QSize frame = tilingFrame();
+        const int hframe = frame.width();
+        const int vframe = frame.height();
         if (x + 2 * PopupWidth <= width) {
             x += PopupWidth + hframe;
         } else {
@@ -101,7 +157,51 @@ void Wardlet::calcNextPopupPos()
     popupPos = QPoint(x, y);
 }
 
+// The frame that tiling leaves room for. The main widget has no frame until it
+// has been shown, which a normal start never does; a shown pop-up's frame is
+// the one that counts.
+QSize Wardlet::tilingFrame()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!frame.isNull())
+        return frame;
+    if (popupFrame.isNull())
+        popupFrame = popupFrameProbe ? popupFrameProbe() : shownPopupFrame();
+    return popupFrame;
+}
+
+// After a pop-up was placed while tiling knew no frame: pauses announcing until
+// the window manager has framed it, so its successor can be placed again.
+bool Wardlet::waitForPopupFrame(const QPoint &placedAt)
+{
+    if (!avoidOverlappingMessages || popupFrameWaits >= MaxPopupFrameWaits || !tilingFrame().isNull())
+        return false;
+    placedWithoutFrame = placedAt;
+    announceTimer.start(PopupFrameWaitMs);
+    return true;
+}
+
+// On resuming after such a pause: true while the frame is still to come.
+bool Wardlet::popupFrameStillAwaited()
+{
+    if (!placedWithoutFrame)
+        return false;
+    if (tilingFrame().isNull() && ++popupFrameWaits < MaxPopupFrameWaits) {
+        announceTimer.start(PopupFrameWaitMs);
+        return true;
+    }
+    popupPos = *placedWithoutFrame;
+    placedWithoutFrame.reset();
+    calcNextPopupPos();
+    return false;
+}
+
 void Wardlet::closeAllPopups()
 {
+    // Pop-ups not yet shown go too; balloons and the lists' tooltips stay.
+    for (PendingChanges &pending : pendingChanges) {
+        if (!pending.profile.UseTrayMessages)
+            pending.next = pending.records.size();
+    }
     Q_EMIT closeAllInformWin();
 }

@@ -3,10 +3,12 @@
 #include "wardlet.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QToolButton>
 
 void Wardlet::showAndReadConfig(const QString &profileName)
@@ -36,18 +38,46 @@ void Wardlet::showAndReadConfig(const QString &profileName)
         profileToForm(profileName);
     }
     show();
-    fitHeightToForm();
+    fitSizeToForm();
 }
 
-void Wardlet::fitHeightToForm()
+void Wardlet::fitSizeToForm()
 {
     // The form is drawn for 440 pixels; where the desktop's fonts make its
     // pages taller, squeezing them would lay controls over one another, so the
-    // window grows downwards until everything fits. Measured once shown, when
-    // the layout has taken the style's sizes.
+    // window grows downwards until everything fits. Translated tab titles can
+    // be wider than the window was drawn for; rather than hide tabs behind
+    // scroll arrows it grows to the right until the tab strip fits. Measured
+    // once shown, when the layout has taken the style's sizes.
     const int fittingHeight = qMin(minimumSizeHint().height(), maximumHeight());
-    if (fittingHeight > height())
-        resize(width(), fittingHeight);
+    const QTabBar *tabs = ui.tabConfig->tabBar();
+    const int missingWidth = tabs->sizeHint().width() - tabs->width();
+    const int fittingWidth = qMin(width() + missingWidth, maximumWidth());
+    if (fittingHeight > height() || fittingWidth > width())
+        resize(qMax(width(), fittingWidth), qMax(height(), fittingHeight));
+}
+
+void Wardlet::retranslateKeepingEdits()
+{
+    // retranslateUi sets the line edits' texts too, most of them empty; the
+    // profile being edited, typed or not, must come through unchanged.
+    struct Kept
+    {
+        QLineEdit *edit;
+        QString text;
+        bool modified;
+    };
+    QList<Kept> kept;
+    const QList<QLineEdit *> edits = findChildren<QLineEdit *>();
+    for (QLineEdit *edit : edits) {
+        if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+            kept.append({ edit, edit->text(), edit->isModified() });
+    }
+    ui.retranslateUi(this);
+    for (const Kept &k : std::as_const(kept)) {
+        k.edit->setText(k.text);
+        k.edit->setModified(k.modified);
+    }
 }
 
 ServerSession *Wardlet::findSessionByName(const QString &name) const
@@ -341,7 +371,7 @@ void Wardlet::addFilterEntry(
     if (text.isEmpty())
         return;
     if (!list->findItems(text, Qt::MatchFixedString).isEmpty()) {
-        QMessageBox::warning(this, tr("Wardlet: warning"), warningStart + text + warningEnd, QMessageBox::Ok);
+        showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"), warningStart + text + warningEnd);
         return;
     }
     list->addItem(text);
@@ -372,7 +402,10 @@ void Wardlet::delService()
 
 void Wardlet::configSaveAndClose()
 {
-    saveCommonSettings();
+    // General settings the store refused keep the window open as it is; the
+    // profile would be refused by the same store.
+    if (!saveCommonSettings())
+        return;
     if (profileSave()) {
         hide();
         updateTrayToolTip();

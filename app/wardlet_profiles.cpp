@@ -15,7 +15,9 @@ bool Wardlet::profileSave()
     if (!configModified)
         return true;
 
-    saveProfiles(currentProfileName, false);
+    // Refused by the store: the edits stay in the form, still to be saved.
+    if (!saveProfiles(currentProfileName, false))
+        return false;
     configModified = false;
 
     if (ServerSession::activeSessions <= 0) {
@@ -34,7 +36,7 @@ QMessageBox::StandardButton Wardlet::askToSaveChangedProfile()
 {
     if (!configModified || sessions.isEmpty())
         return QMessageBox::NoButton;
-    return QMessageBox::information(this, tr("Wardlet: configuration changed"),
+    return askQuestion(this, QMessageBox::Information, tr("Wardlet: configuration changed"),
         tr("Configuration of profile '%1' was changed. Save changes?").arg(currentProfileName),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
 }
@@ -65,13 +67,16 @@ void Wardlet::profileNew()
 
 void Wardlet::warnDuplicateProfileName(const QString &name)
 {
-    QMessageBox::warning(this, tr("Wardlet: configuration error"),
-        tr("Profile name '%1' is already exist.\nPlease enter another name.").arg(name), QMessageBox::Ok);
+    showMessage(this, QMessageBox::Warning, tr("Wardlet: configuration error"),
+        tr("Profile name '%1' is already exist.\nPlease enter another name.").arg(name));
 }
 
 void Wardlet::newProfileName(const QString &newName)
 {
     if (newName.isEmpty())
+        return;
+    QSettings settings(OrganizationName, ApplicationName);
+    if (!storeWritable(settings))
         return;
     if (findProfileIndex(newName) != -1) {
         warnDuplicateProfileName(newName);
@@ -79,13 +84,18 @@ void Wardlet::newProfileName(const QString &newName)
         return;
     }
 
-    QSettings settings(OrganizationName, ApplicationName);
     const int size = settings.beginReadArray(ServersArrayName);
     settings.endArray();
     // Only the name is stored now; the rest waits for the profile to be saved.
+    // Keys an earlier entry left at this index would be read back as the new
+    // profile's settings: they go first.
     settings.beginWriteArray(ServersArrayName);
     settings.setArrayIndex(size);
+    settings.remove(QString());
     settings.setValue(QStringLiteral("ProfileName"), newName);
+    settings.endArray();
+    if (!storeWritten(settings))
+        return;
 
     disconnectProfileSelector();
     ui.cboxProfileName->addItem(newName);
@@ -96,10 +106,12 @@ void Wardlet::newProfileName(const QString &newName)
     currentProfileName = newName;
 
     // Without an address it fails the check silently, so the session stays idle.
+    settings.beginReadArray(ServersArrayName);
+    settings.setArrayIndex(size);
     const ProfileSettings profile = readProfile(settings, false);
+    settings.endArray();
     auto *session = new ServerSession(profile, false);
     sessions.append(session);
-    settings.endArray();
 
     configModified = true;
     if (!ui.tabConfig->isEnabled())
@@ -126,6 +138,11 @@ void Wardlet::profileRenamed(const QString &newName)
 {
     if (newName.isEmpty())
         return;
+    QSettings settings(OrganizationName, ApplicationName);
+    // A store that cannot be written may not be readable either: asked before
+    // the names are looked up in it.
+    if (!storeWritable(settings))
+        return;
     if (findProfileIndex(newName) != -1) {
         warnDuplicateProfileName(newName);
         profileRename();
@@ -133,13 +150,11 @@ void Wardlet::profileRenamed(const QString &newName)
     }
     const int index = findProfileIndex(currentProfileName);
     if (index == -1) {
-        QMessageBox::critical(this, tr("Wardlet: configuration error"),
-            tr("Can't find profile with name '%1' in configuration.").arg(currentProfileName),
-            QMessageBox::Ok);
+        showMessage(this, QMessageBox::Critical, tr("Wardlet: configuration error"),
+            tr("Can't find profile with name '%1' in configuration.").arg(currentProfileName));
         return;
     }
 
-    QSettings settings(OrganizationName, ApplicationName);
     const int size = settings.beginReadArray(ServersArrayName);
     settings.endArray();
     settings.beginWriteArray(ServersArrayName);
@@ -148,6 +163,8 @@ void Wardlet::profileRenamed(const QString &newName)
     // Visiting the last index keeps the array's size as it was.
     settings.setArrayIndex(size - 1);
     settings.endArray();
+    if (!storeWritten(settings))
+        return;
 
     for (ServerSession *session : std::as_const(sessions)) {
         if (session->settings.ProfileName == currentProfileName)
@@ -161,7 +178,7 @@ void Wardlet::profileSetDefault()
 {
     if (ui.cboxProfileName->currentText().isEmpty())
         return;
-    const QMessageBox::StandardButton answer = QMessageBox::warning(this,
+    const QMessageBox::StandardButton answer = askQuestion(this, QMessageBox::Warning,
         tr("Wardlet: changing configuration"),
         tr("This action will set default configuration for profile '%1'. Confirm?").arg(currentProfileName),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -178,20 +195,29 @@ void Wardlet::profileDelete()
 {
     if (ui.cboxProfileName->currentText().isEmpty())
         return;
-    const QMessageBox::StandardButton answer = QMessageBox::warning(this, tr("Wardlet: warning"),
+    const QMessageBox::StandardButton answer = askQuestion(this, QMessageBox::Warning, tr("Wardlet: warning"),
         tr("Really delete profile '%1'? This operation can't be undone.").arg(currentProfileName),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
 
+    // The array is written from the sessions without this one; while the store
+    // refuses it, the profile stays, in the store as here.
+    ServerSession *session = findSessionByName(currentProfileName);
+    const qsizetype index = sessions.indexOf(session);
+    if (session)
+        sessions.removeAt(index);
+    if (!saveProfiles(QString(), true)) {
+        if (session)
+            sessions.insert(index, session);
+        return;
+    }
     configModified = false;
-    if (ServerSession *session = findSessionByName(currentProfileName)) {
+    if (session) {
         if (session->active)
             session->stop();
-        sessions.removeOne(session);
         delete session;
     }
-    saveProfiles(QString(), true);
 
     // With the flag clear, each change of the selection just loads that profile.
     ui.cboxProfileName->clear();

@@ -7,7 +7,9 @@
 #include "wardletconstants.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSettings>
 
 #include <memory>
@@ -30,6 +32,65 @@ QStringList withoutAdjacentDuplicates(const QStringList &list)
     return result;
 }
 
+// The ranges of the profile form's spin boxes; a stored value outside them
+// (a hand-edited store) reads as the default, so no timer runs at 0 ms and no
+// millisecond product overflows.
+constexpr int MinRequestPeriod = 10;
+constexpr int MaxRequestPeriod = 600;
+constexpr int DefaultRequestPeriod = 15;
+constexpr int MinAutoCloseTime = 1;
+constexpr int MaxAutoCloseTime = 999;
+
+bool holdsProfileEntries(QSettings &settings)
+{
+    settings.beginGroup(ServersArrayName);
+    const bool entries = !settings.childGroups().isEmpty();
+    settings.endGroup();
+    return entries;
+}
+
+// The "Password" of every entry by profile name (the first entry of a name
+// wins), taken before the array is written anew.
+QHash<QString, QString> storedPasswordsByName(QSettings &settings)
+{
+    QHash<QString, QString> passwords;
+    const int size = settings.beginReadArray(ServersArrayName);
+    for (int i = 0; i < size; ++i) {
+        settings.setArrayIndex(i);
+        const QString name = settings.value(QStringLiteral("ProfileName")).toString();
+        if (!passwords.contains(name))
+            passwords.insert(name, settings.value(QStringLiteral("Password")).toString());
+    }
+    settings.endArray();
+    return passwords;
+}
+
+QString passwordProblemText(PasswordProtector::Problem problem)
+{
+    const QString key = QDir::toNativeSeparators(PasswordProtector::defaultKeyFilePath());
+    switch (problem) {
+    case PasswordProtector::KeyMissing:
+        return Wardlet::tr("the key file %1 does not exist.").arg(key);
+    case PasswordProtector::KeyNotCreated:
+        return Wardlet::tr("the key file %1 cannot be created.").arg(key);
+    case PasswordProtector::KeyUnreadable:
+        return Wardlet::tr("the key file %1 cannot be read.").arg(key);
+    case PasswordProtector::KeyWrongSize:
+        return Wardlet::tr("the key file %1 is damaged: it must hold exactly %2 bytes.")
+            .arg(key)
+            .arg(PasswordProtector::keySize());
+    case PasswordProtector::CryptoUnavailable:
+        return Wardlet::tr("the encryption library cannot be started.");
+    case PasswordProtector::ValueUnreadable:
+        return Wardlet::tr("the stored value does not match the key file %1: it was stored with another key "
+                           "or is damaged.")
+            .arg(key);
+    case PasswordProtector::NoProblem:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString Wardlet::normalisedExecDir(QString dir)
@@ -49,6 +110,84 @@ void Wardlet::showMessage(
     box.exec();
 }
 
+QMessageBox::StandardButton Wardlet::askQuestion(QWidget *parent, QMessageBox::Icon icon,
+    const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QString Wardlet::storeFileName()
+{
+    return std::unique_ptr<QSettings>(openStore())->fileName();
+}
+
+bool Wardlet::storeWritable(QSettings &settings)
+{
+    // Checked before anything is set: a change the store refuses would stay
+    // pending in the settings object and reach the file with a later write.
+    if (settings.isWritable())
+        return true;
+    warnStoreNotSaved(settings.fileName());
+    return false;
+}
+
+bool Wardlet::storeWritten(QSettings &settings)
+{
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    unstoredPasswords.clear();
+    warnStoreNotSaved(settings.fileName());
+    return false;
+}
+
+void Wardlet::warnStoreNotSaved(const QString &fileName)
+{
+    showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"),
+        tr("The settings file %1 cannot be written. The change was not saved.")
+            .arg(QDir::toNativeSeparators(fileName)));
+}
+
+void Wardlet::reportPasswordTroubles(
+    QList<PasswordTrouble> &troubles, const QString &heading, const QString &advice)
+{
+    if (troubles.isEmpty())
+        return;
+    // One line per cause, naming its profiles in their order.
+    QList<PasswordProtector::Problem> causes;
+    QHash<int, QStringList> names;
+    for (const PasswordTrouble &trouble : std::as_const(troubles)) {
+        if (!causes.contains(trouble.problem))
+            causes.append(trouble.problem);
+        names[trouble.problem].append(QLatin1Char('\'') + trouble.profileName + QLatin1Char('\''));
+    }
+    troubles.clear();
+    QString text = heading;
+    for (PasswordProtector::Problem cause : std::as_const(causes))
+        text += QLatin1Char('\n') + names.value(cause).join(QLatin1String(", ")) + QLatin1String(": ")
+            + passwordProblemText(cause);
+    showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"), text + QLatin1Char('\n') + advice);
+}
+
+void Wardlet::reportUnreadablePasswords()
+{
+    reportPasswordTroubles(unreadablePasswords,
+        tr("The stored HTTP password of these profiles cannot be read, so none is sent for them:"),
+        tr("Enter the password again and save the profile: it is then stored anew. Until then the stored "
+           "value is kept unchanged."));
+}
+
+void Wardlet::reportUnstoredPasswords()
+{
+    reportPasswordTroubles(unstoredPasswords,
+        tr("The HTTP password of these profiles could not be stored, so the value stored before is kept:"),
+        tr("Once the key file is put right, enter the password again and save the profile."));
+}
+
 bool Wardlet::readConfig(QList<ProfileSettings> &profiles)
 {
     std::unique_ptr<QSettings> settings(openStore());
@@ -59,14 +198,19 @@ bool Wardlet::readConfig(QList<ProfileSettings> &profiles)
     if (settings->status() != QSettings::NoError) {
         // The caller writes the default configuration next: keep what is there.
         if (settings->status() == QSettings::FormatError)
-            keepUnreadableStore(settings->fileName());
+            keepStoreAside(settings->fileName(), StoreUnreadable);
         return false;
     }
 
     settings->beginGroup(CommonSettingsName);
     if (!settings->contains(QStringLiteral("DisableLocalization"))) {
         settings->endGroup();
-        return convertOldConfig(*settings, profiles);
+        if (convertOldConfig(*settings, profiles))
+            return true;
+        // The caller writes the default configuration next: keep the profiles.
+        if (holdsProfileEntries(*settings))
+            keepStoreAside(settings->fileName(), StoreProfilesUnread);
+        return false;
     }
     avoidOverlappingMessages = settings->value(QStringLiteral("AvoidOverlappingMessages"), 1).toBool();
     disableLocalization = settings->value(QStringLiteral("DisableLocalization"), false).toBool();
@@ -78,12 +222,14 @@ bool Wardlet::readConfig(QList<ProfileSettings> &profiles)
     ui.retranslateUi(this);
     commonSettingsToForm();
 
+    unreadablePasswords.clear();
     const int size = settings->beginReadArray(ServersArrayName);
     for (int i = 0; i < size; ++i) {
         settings->setArrayIndex(i);
         profiles.append(readProfile(*settings, true));
     }
     settings->endArray();
+    reportUnreadablePasswords();
     return true;
 }
 
@@ -96,6 +242,11 @@ ProfileSettings Wardlet::readProfile(QSettings &settings, bool showMessages)
         = [&settings](const char *key, bool def) { return settings.value(QLatin1String(key), def).toBool(); };
     const auto number
         = [&settings](const char *key, int def) { return settings.value(QLatin1String(key), def).toInt(); };
+    const auto numberIn = [&settings](const char *key, int min, int max, int def) {
+        bool ok = false;
+        const int value = settings.value(QLatin1String(key), def).toInt(&ok);
+        return ok && value >= min && value <= max ? value : def;
+    };
 
     ProfileSettings p;
     p.ProfileName = text("ProfileName");
@@ -104,10 +255,10 @@ ProfileSettings Wardlet::readProfile(QSettings &settings, bool showMessages)
     p.UseHTTPS = flag("UseHTTPS", false);
     p.ServerPort = p.UseHTTPS ? text("HTTPSPort", ServerSession::DefaultHttpsPort)
                               : text("HTTPPort", ServerSession::DefaultHttpPort);
-    p.RequestPeriod = number("RequestPeriod", 15);
+    p.RequestPeriod = numberIn("RequestPeriod", MinRequestPeriod, MaxRequestPeriod, DefaultRequestPeriod);
     p.AutoClose = flag("AutoClose", false);
-    p.AutoCloseTime
-        = settings.value(QStringLiteral("AutoCloseTime"), ServerSession::DefaultAutoCloseTime).toInt();
+    p.AutoCloseTime = numberIn(
+        "AutoCloseTime", MinAutoCloseTime, MaxAutoCloseTime, ServerSession::DefaultAutoCloseTime.toInt());
     p.UseUserDefExecDir = flag("UseUserDefExecDir", false);
     p.UserDefNagiosExecDir = p.UseUserDefExecDir
         ? normalisedExecDir(text("UserDefNagiosExecDir", ServerSession::DefaultExecDir))
@@ -122,7 +273,12 @@ ProfileSettings Wardlet::readProfile(QSettings &settings, bool showMessages)
         : ServerSession::DefaultServicesRequest;
     p.UseHTTPAuth = flag("UseHTTPAuth", false);
     p.Login = text("Login");
-    p.Password = PasswordProtector().unprotect(text("Password"));
+    // A protected value that cannot be read is never a password; it is kept in
+    // the store (see passwordToStore) and the user is told.
+    PasswordProtector::Problem problem = PasswordProtector::NoProblem;
+    p.Password = PasswordProtector().unprotect(text("Password"), &problem);
+    if (problem != PasswordProtector::NoProblem && showMessages)
+        unreadablePasswords.append({ p.ProfileName, problem });
     p.AllExceptSpecifedHosts = flag("AllExceptSpecifedHosts", true);
     p.OnlyListedHosts = flag("OnlyListedHosts", false);
     p.HostsList = withoutAdjacentDuplicates(settings.value(QStringLiteral("HostsList")).toStringList());
@@ -183,27 +339,35 @@ int Wardlet::findProfileIndex(const QString &name)
     return found;
 }
 
-// Moves a store that cannot be parsed aside before defaults are written over
-// it, so the profiles in it can still be recovered by hand.
-bool Wardlet::keepUnreadableStore(const QString &fileName)
+// Keeps the store beside itself before the default configuration is written,
+// so the profiles in it can still be recovered: a store that cannot be parsed
+// is moved aside, one whose profiles would no longer be read is copied.
+bool Wardlet::keepStoreAside(const QString &fileName, StoreTrouble trouble)
 {
-    const QString base = fileName + QStringLiteral(".unreadable-")
+    const bool unreadable = trouble == StoreUnreadable;
+    const QString base = fileName
+        + (unreadable ? QStringLiteral(".unreadable-") : QStringLiteral(".profiles-"))
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString copy = base;
     for (int n = 1; QFile::exists(copy); ++n)
         copy = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(fileName, copy))
+    if (!(unreadable ? QFile::rename(fileName, copy) : QFile::copy(fileName, copy)))
         return false;
-    showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"),
-        tr("The settings file could not be read, so the default configuration replaces it. "
-           "The unreadable file is kept as:\n%1")
-            .arg(copy));
+    const QString text = unreadable
+        ? tr("The settings file could not be read, so the default configuration replaces it. "
+             "The unreadable file is kept as:\n%1")
+        : tr("The settings file holds server profiles but no general settings, so the default "
+             "configuration is written into it and the profiles are no longer read. A copy with every "
+             "profile is kept as:\n%1");
+    showMessage(this, QMessageBox::Warning, tr("Wardlet: warning"), text.arg(copy));
     return true;
 }
 
-void Wardlet::writeDefaultConfig()
+bool Wardlet::writeDefaultConfig()
 {
     std::unique_ptr<QSettings> settings(openStore());
+    if (!settings->isWritable())
+        return false;
     settings->beginGroup(CommonSettingsName);
     settings->setValue(QStringLiteral("AvoidOverlappingMessages"), 1);
     settings->setValue(QStringLiteral("DisableLocalization"), false);
@@ -212,6 +376,8 @@ void Wardlet::writeDefaultConfig()
     settings->endGroup();
     settings->beginWriteArray(ServersArrayName, 0);
     settings->endArray();
+    settings->sync();
+    return settings->status() == QSettings::NoError;
 }
 
 void Wardlet::commonSettingsToForm()
@@ -257,7 +423,7 @@ ProfileSettings Wardlet::readProfileByName(const QString &name, bool showMessage
     return profile;
 }
 
-void Wardlet::writeProfile(QSettings &settings, const ProfileSettings &p)
+void Wardlet::writeProfile(QSettings &settings, const ProfileSettings &p, const QString &storedPassword)
 {
     const auto put = [&settings](const char *key, const QVariant &value) {
         settings.setValue(QLatin1String(key), value);
@@ -278,7 +444,7 @@ void Wardlet::writeProfile(QSettings &settings, const ProfileSettings &p)
     put("UserDefServicesRequest", p.UserDefServicesRequest);
     put("UseHTTPAuth", p.UseHTTPAuth);
     put("Login", p.Login);
-    put("Password", PasswordProtector().protect(p.Password));
+    put("Password", passwordToStore(p, storedPassword));
     put("AllExceptSpecifedHosts", p.AllExceptSpecifedHosts);
     put("OnlyListedHosts", p.OnlyListedHosts);
     put("HostsList", p.HostsList);
@@ -315,20 +481,42 @@ void Wardlet::writeProfile(QSettings &settings, const ProfileSettings &p)
     put("DenySSLCert", p.DenySSLCert);
 }
 
-void Wardlet::saveProfiles(const QString &name, bool all)
+// The record's password protected. Without one (a stored value that could not
+// be read leaves the record empty), or when it cannot be protected, the value
+// stored before stays: a write never loses a password.
+QString Wardlet::passwordToStore(const ProfileSettings &p, const QString &storedPassword)
+{
+    if (p.Password.isEmpty())
+        return storedPassword;
+    PasswordProtector::Problem problem = PasswordProtector::NoProblem;
+    const QString protectedPassword = PasswordProtector().protect(p.Password, &problem);
+    if (!protectedPassword.isEmpty())
+        return protectedPassword;
+    unstoredPasswords.append({ p.ProfileName, problem });
+    return storedPassword;
+}
+
+bool Wardlet::saveProfiles(const QString &name, bool all)
 {
     std::unique_ptr<QSettings> settings(openStore());
     if (all) {
+        if (!storeWritable(*settings))
+            return false;
+        const QHash<QString, QString> passwords = storedPasswordsByName(*settings);
         settings->beginWriteArray(ServersArrayName);
         settings->remove(QString());
         settings->endArray();
         settings->beginWriteArray(ServersArrayName);
         for (int i = 0; i < sessions.size(); ++i) {
             settings->setArrayIndex(i);
-            writeProfile(*settings, sessions.at(i)->settings);
+            const ProfileSettings &profile = sessions.at(i)->settings;
+            writeProfile(*settings, profile, passwords.value(profile.ProfileName));
         }
         settings->endArray();
-        return;
+        if (!storeWritten(*settings))
+            return false;
+        reportUnstoredPasswords();
+        return true;
     }
 
     ServerSession *session = nullptr;
@@ -339,26 +527,40 @@ void Wardlet::saveProfiles(const QString &name, bool all)
         }
     }
     if (!session)
-        return;
+        return true;
+    // Asked first: a store that cannot be written may not be readable either,
+    // and would then seem to lack the entry.
+    if (!storeWritable(*settings))
+        return false;
     const int size = settings->beginReadArray(ServersArrayName);
     settings->endArray();
     const int index = findProfileIndex(name);
     if (index < 0)
-        return;
+        return true;
 
     const ProfileSettings profile = profileFromForm();
+    // A password in use that the form no longer holds was cleared by the user;
+    // one that never came into use (it could not be read) stays stored.
+    const bool cleared = profile.Password.isEmpty() && !session->settings.Password.isEmpty();
     settings->beginWriteArray(ServersArrayName);
     settings->setArrayIndex(index);
-    writeProfile(*settings, profile);
+    writeProfile(
+        *settings, profile, cleared ? QString() : settings->value(QStringLiteral("Password")).toString());
     settings->setArrayIndex(size - 1); // keeps the stored size
     settings->endArray();
-    settings->sync(); // the store holds the profile before its session restarts with it
+    // The store holds the profile before its session restarts with it.
+    if (!storeWritten(*settings))
+        return false;
     session->setSettings(profile);
+    reportUnstoredPasswords();
+    return true;
 }
 
-void Wardlet::saveCommonSettings()
+bool Wardlet::saveCommonSettings()
 {
     std::unique_ptr<QSettings> settings(openStore());
+    if (!storeWritable(*settings))
+        return false;
     settings->beginGroup(CommonSettingsName);
 
     avoidOverlappingMessages = ui.cbAvoidOverlapMsgs->isChecked();
@@ -368,8 +570,7 @@ void Wardlet::saveCommonSettings()
     if (localizationOff != disableLocalization) {
         disableLocalization = localizationOff;
         loadTranslations(!localizationOff);
-        ui.retranslateUi(this);
-        profileToForm(QString());
+        retranslateKeepingEdits();
         settings->setValue(QStringLiteral("DisableLocalization"), localizationOff);
     }
 
@@ -389,6 +590,7 @@ void Wardlet::saveCommonSettings()
                                                : HostsAndSrvcsOnLMK;
     settings->setValue(QStringLiteral("NumMenuOnLMK"), numMenuOnLmk);
     settings->endGroup();
+    return storeWritten(*settings);
 }
 
 bool Wardlet::convertOldConfig(QSettings &settings, QList<ProfileSettings> &profiles)
@@ -398,6 +600,7 @@ bool Wardlet::convertOldConfig(QSettings &settings, QList<ProfileSettings> &prof
         return false;
     settings.setValue(QStringLiteral("ProfileName"), tr("Server <") + address + QLatin1Char('>'));
 
+    unreadablePasswords.clear();
     ProfileSettings profile = readProfile(settings, true);
     // The older layout kept each filter list as one text joined by "|".
     for (QStringList *list : { &profile.HostsList, &profile.ServicesList }) {
@@ -414,6 +617,23 @@ bool Wardlet::convertOldConfig(QSettings &settings, QList<ProfileSettings> &prof
     disableLocalization = settings.value(QStringLiteral("DisableLocalization"), false).toBool();
     disableAutoUpdate = settings.value(QStringLiteral("DisableAutoUpdate"), false).toBool();
     numMenuOnLmk = settings.value(QStringLiteral("NumMenuOnLMK"), 0).toInt();
+    profiles.append(profile);
+    // Unsaved, the conversion still serves this run and comes again at the next start.
+    if (storeWritable(settings)) {
+        writeConvertedConfig(settings, profile);
+        if (storeWritten(settings))
+            reportUnstoredPasswords();
+    }
+
+    initDataDirectory();
+    ui.retranslateUi(this);
+    commonSettingsToForm();
+    reportUnreadablePasswords();
+    return true;
+}
+
+void Wardlet::writeConvertedConfig(QSettings &settings, const ProfileSettings &profile)
+{
     settings.beginGroup(CommonSettingsName);
     settings.setValue(QStringLiteral("AvoidOverlappingMessages"), 1);
     settings.setValue(QStringLiteral("DisableLocalization"), disableLocalization);
@@ -421,17 +641,15 @@ bool Wardlet::convertOldConfig(QSettings &settings, QList<ProfileSettings> &prof
     settings.setValue(QStringLiteral("NumMenuOnLMK"), numMenuOnLmk);
     settings.endGroup();
 
-    profiles.append(profile);
+    const QString oldPassword = settings.value(QStringLiteral("Password")).toString();
     settings.beginWriteArray(ServersArrayName);
     settings.setArrayIndex(0);
-    writeProfile(settings, profile);
+    writeProfile(settings, profile, oldPassword);
+    const bool heldProtected
+        = PasswordProtector::looksProtected(settings.value(QStringLiteral("Password")).toString());
     settings.endArray();
-    // The converted entry holds the password protected; no clear copy stays.
-    settings.remove(QStringLiteral("Password"));
-    settings.sync();
-
-    initDataDirectory();
-    ui.retranslateUi(this);
-    commonSettingsToForm();
-    return true;
+    // No clear copy of the password stays, but the old one goes only once the
+    // converted entry holds it protected.
+    if (heldProtected || oldPassword.isEmpty())
+        settings.remove(QStringLiteral("Password"));
 }

@@ -1,6 +1,7 @@
 #include "benchparts.h"
+#include "stormbench.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -46,7 +47,9 @@ void benchFailed(const QString &reason)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The storm part shows pop-ups: offscreen, in a temporary home.
+    StormBench::prepareEnvironment();
+    QApplication app(argc, argv);
     BenchOptions options;
     bool summary = false;
     const QStringList args = app.arguments();
@@ -63,9 +66,11 @@ int main(int argc, char *argv[])
             options.turnSizes = numbers(value);
         else if (arg == QLatin1String("--repeats"))
             options.repeats = std::max(1, value.toInt());
+        else if (arg == QLatin1String("--storm"))
+            options.stormChanges = std::max(1, value.toInt());
         else {
             std::fprintf(stderr,
-                "usage: bench_parse [--sizes N,N..] [--turn-sizes N,N..] [--repeats N] [--summary]\n");
+                "usage: bench_parse [--sizes N,N..] [--turn-sizes N,N..] [--repeats N] [--storm N] [--summary]\n");
             return 2;
         }
         ++i;

@@ -15,6 +15,7 @@ struct BenchOptions
     QList<int> sizes { 1000, 2000, 10000, 100000 }; // rows per generated page
     QList<int> turnSizes { 1000, 2000, 10000, 100000 }; // rows while a session polls
     int repeats = 3; // best of this many runs
+    int stormChanges = 2000; // changes in one announcement storm
 };
 
 using BenchPart = void (*)(const BenchOptions &options);

@@ -8,12 +8,30 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <utility>
 
 namespace {
 
-HttpClient::Error mapError(QNetworkReply::NetworkError code, int status)
+// Shared by every client, so that a user who replaces its client never meets an
+// id of the old one again.
+std::atomic<int> nextRequestId { 1 };
+
+// Qt's errors that only restate the status of an answer.
+bool isStatusError(QNetworkReply::NetworkError code)
 {
+    return code == QNetworkReply::ProtocolInvalidOperationError
+        || (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
+}
+
+HttpClient::Error mapError(QNetworkReply::NetworkError code, int status, bool challenged)
+{
+    // Qt turns 4xx and 5xx answers into errors; for us the answer itself is the
+    // result, unless it turns down credentials that the server asked for.
+    const bool refusedCredentials = code == QNetworkReply::AuthenticationRequiredError && challenged;
+    if (status > 0 && isStatusError(code) && !refusedCredentials)
+        return HttpClient::NoError;
     switch (code) {
     case QNetworkReply::NoError:
         return HttpClient::NoError;
@@ -33,16 +51,8 @@ HttpClient::Error mapError(QNetworkReply::NetworkError code, int status)
     case QNetworkReply::ProtocolInvalidOperationError:
         return HttpClient::InvalidResponseHeader;
     default:
-        break;
+        return HttpClient::UnknownError;
     }
-    // Qt turns 4xx and 5xx answers into errors; for us the answer itself is the result.
-    const bool contentError
-        = code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError;
-    const bool serverError
-        = code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError;
-    if (status > 0 && (contentError || serverError))
-        return HttpClient::NoError;
-    return HttpClient::UnknownError;
 }
 
 QUrl requestUrl(const QString &host, HttpClient::ConnectionMode mode, quint16 port, const QString &target)
@@ -67,7 +77,11 @@ QUrl requestUrl(const QString &host, HttpClient::ConnectionMode mode, quint16 po
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
     , manager(new QNetworkAccessManager(this))
+    , transferTimer(new QTimer(this))
 {
+    transferTimer->setSingleShot(true);
+    connect(
+        transferTimer, &QTimer::timeout, this, [this] { failRunning(TimedOut, tr("Connection timed out")); });
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     connect(
         manager, &QNetworkAccessManager::authenticationRequired, this, &HttpClient::onAuthenticationRequired);
@@ -132,6 +146,16 @@ bool HttpClient::verifyPeer() const
     return verify;
 }
 
+void HttpClient::setMaxBodySize(qint64 bytes)
+{
+    maxBodySize = bytes;
+}
+
+void HttpClient::setTransferTimeout(int msecs)
+{
+    transferTimeout = msecs;
+}
+
 HttpClient::State HttpClient::state() const
 {
     return currentState;
@@ -173,6 +197,11 @@ bool HttpClient::hasPendingRequests() const
     return !queue.isEmpty();
 }
 
+quint64 HttpClient::progressMark() const
+{
+    return progress;
+}
+
 void HttpClient::abort()
 {
     if (queue.isEmpty())
@@ -181,12 +210,14 @@ void HttpClient::abort()
     const int id = queue.takeFirst().id;
     queue.clear();
     running = false;
-    body.clear();
     if (QNetworkReply *old = detachReply()) {
-        body = old->readAll();
+        takeBody(old); // what has come of the running request
         old->abort();
         old->deleteLater();
+    } else {
+        body.clear();
     }
+    device = nullptr;
     currentState = Unconnected;
     lastError = Aborted;
     lastErrorString = tr("Request aborted");
@@ -204,7 +235,7 @@ void HttpClient::abort()
 
 int HttpClient::enqueue(Request request)
 {
-    request.id = nextId++;
+    request.id = nextRequestId.fetch_add(1, std::memory_order_relaxed);
     queue.append(request);
     scheduleStart();
     return request.id;
@@ -276,15 +307,63 @@ void HttpClient::startGet(const Request &request)
     reply = manager->get(netRequest);
     connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { currentState = Connecting; });
     connect(reply, &QNetworkReply::requestSent, this, [this] { currentState = Reading; });
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpClient::noteProgress);
     connect(reply, &QNetworkReply::readyRead, this, &HttpClient::onReplyReadyRead);
     connect(reply, &QNetworkReply::sslErrors, this, &HttpClient::onSslErrors);
     connect(reply, &QNetworkReply::finished, this, &HttpClient::onReplyFinished);
+    if (maxBodySize > 0 && !device)
+        reply->setReadBufferSize(maxBodySize + 1); // Qt need not fetch much more than we take
+    if (transferTimeout > 0)
+        transferTimer->start(transferTimeout);
 }
 
 void HttpClient::onReplyReadyRead()
 {
-    if (reply && device)
-        device->write(reply->readAll());
+    if (!reply)
+        return;
+    noteProgress();
+    if (!takeBody(reply))
+        failTooLarge();
+}
+
+void HttpClient::noteProgress()
+{
+    ++progress;
+    if (transferTimeout > 0)
+        transferTimer->start(transferTimeout);
+}
+
+// Moves what the reply holds to the device or into the body; false once the
+// body is over its limit.
+bool HttpClient::takeBody(QNetworkReply *from)
+{
+    if (device) {
+        device->write(from->readAll());
+        return true;
+    }
+    if (maxBodySize <= 0) {
+        body += from->readAll();
+        return true;
+    }
+    body += from->read(maxBodySize + 1 - body.size());
+    return body.size() <= maxBodySize;
+}
+
+void HttpClient::failTooLarge()
+{
+    failRunning(ResponseTooLarge, tr("The reply is larger than %1 bytes").arg(maxBodySize));
+}
+
+// Ends the running request with a failure found here rather than by Qt.
+void HttpClient::failRunning(Error error, const QString &errorText)
+{
+    if (QNetworkReply *old = detachReply()) {
+        old->abort();
+        old->deleteLater();
+    }
+    body = QByteArray();
+    device = nullptr;
+    finishCurrent(error, errorText);
 }
 
 void HttpClient::onSslErrors(const QList<QSslError> &errors)
@@ -313,10 +392,10 @@ void HttpClient::onReplyFinished()
         return;
     finished->deleteLater();
     lastStatus = finished->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (device)
-        device->write(finished->readAll());
-    else
-        body = finished->readAll();
+    if (!takeBody(finished)) {
+        failTooLarge();
+        return;
+    }
     device = nullptr;
     if (!pendingSslErrors.isEmpty()) {
         const QList<QSslError> errors = std::exchange(pendingSslErrors, {});
@@ -327,7 +406,7 @@ void HttpClient::onReplyFinished()
             return; // the request was aborted on the report
     }
     // Without a status line there is no answer to judge.
-    const Error error = mapError(finished->error(), lastStatus);
+    const Error error = mapError(finished->error(), lastStatus, authAnswered);
     if (error == NoError && lastStatus == 0)
         finishCurrent(InvalidResponseHeader, tr("Invalid HTTP response header"));
     else
@@ -338,6 +417,7 @@ QNetworkReply *HttpClient::detachReply()
 {
     QNetworkReply *old = reply;
     reply = nullptr;
+    transferTimer->stop();
     if (old)
         disconnect(old, nullptr, this, nullptr);
     return old;

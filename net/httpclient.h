@@ -12,16 +12,18 @@ class QAuthenticator;
 class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 // Small asynchronous HTTP client with a request queue, on top of one
 // QNetworkAccessManager. Every call (setUser, setHost, get, close) is queued and
-// returns an id; queued calls run one after another and each is reported by
-// requestFinished(), done() follows when the queue is empty. A failed request
-// drops everything queued behind it without a report, so a failing server costs
-// its user one failure per batch.
+// returns an id, unique among all clients of the process; queued calls run one
+// after another and each is reported by requestFinished(), done() follows when
+// the queue is empty. A failed request drops everything queued behind it without
+// a report, so a failing server costs its user one failure per batch.
 //
 // An HTTP status other than 200 is not a client error: the request finishes
-// normally and lastResponseStatus() tells the status.
+// normally and lastResponseStatus() tells the status. Only a 401 to credentials
+// the server asked for is AuthenticationRequiredError.
 //
 // Signals may be answered by calling abort(); do not delete the client from a
 // slot connected to it, use deleteLater().
@@ -47,7 +49,9 @@ public:
         WrongContentLength = 6,
         Aborted = 7,
         AuthenticationRequiredError = 8,
-        ProxyAuthenticationRequiredError = 9
+        ProxyAuthenticationRequiredError = 9,
+        ResponseTooLarge = 10,
+        TimedOut = 11
     };
     Q_ENUM(Error)
 
@@ -71,6 +75,12 @@ public:
     // were made with, so this is decided per client, not per request.
     void setVerifyPeer(bool verify);
     bool verifyPeer() const;
+    // A body longer than this fails its request with ResponseTooLarge as soon as
+    // it is passed; 0 (the default) takes any size. Bodies written to a device are not limited.
+    void setMaxBodySize(qint64 bytes);
+    // A request that receives nothing for this long fails with TimedOut; 0 (the
+    // default) waits for ever.
+    void setTransferTimeout(int msecs);
 
     State state() const;
     Error error() const;
@@ -82,6 +92,9 @@ public:
     // The same body as text: UTF-8 up to its first zero byte.
     QString readAllText();
     bool hasPendingRequests() const;
+    // Grows whenever the running request receives something (its headers or a
+    // piece of its body): two samples tell whether a transfer moved between them.
+    quint64 progressMark() const;
 
 public Q_SLOTS:
     // Reports the running (or first queued) request as Aborted and drops the rest.
@@ -113,6 +126,10 @@ private:
     void startGet(const Request &request);
     void onReplyFinished();
     void onReplyReadyRead();
+    void noteProgress();
+    bool takeBody(QNetworkReply *from);
+    void failRunning(Error error, const QString &errorText);
+    void failTooLarge();
     void onSslErrors(const QList<QSslError> &errors);
     void onAuthenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator);
     void finishCurrent(Error error, const QString &errorText);
@@ -122,7 +139,6 @@ private:
     QList<Request> queue; // the head is running while running is set
     bool running = false;
     bool startScheduled = false;
-    int nextId = 1;
     quint64 abortCount = 0;
 
     QString userName;
@@ -131,6 +147,10 @@ private:
     ConnectionMode mode = ConnectionModeHttp;
     quint16 port = 0;
     bool verify = true;
+    qint64 maxBodySize = 0;
+    int transferTimeout = 0;
+    quint64 progress = 0;
+    QTimer *transferTimer;
 
     QNetworkReply *reply = nullptr;
     QPointer<QIODevice> device;

@@ -110,25 +110,19 @@ void ServerSession::httpGetInfo()
 {
     if (!http)
         return;
+    // Requests never pile up behind one that hangs.
+    if (http->hasPendingRequests()) {
+        waitForTransfer();
+        return;
+    }
     if (settings.UseHTTPAuth)
         http->setUser(settings.Login, settings.Password);
     else
         http->setUser(QString(), QString());
 
-    if (http->state() == HttpClient::Connecting) {
-        // The attempt keeps running; it only counts as a failure once the
-        // waiting of several polls adds up to half a minute.
-        connectWaitSeconds += settings.RequestPeriod;
-        if (connectWaitSeconds <= 29)
-            return;
-        sendError(
-            tr("HTTP error ocurred: connection is timed out.\nMonitoring for this profile is impossible."),
-            false);
-        connectWaitSeconds = 0;
-        return;
-    }
-
     connectWaitSeconds = 0;
+    transferSeconds = 0;
+    lastProgressMark = http->progressMark();
     bool isNumber = false;
     quint16 port = settings.ServerPort.toUShort(&isNumber, 10);
     if (!isNumber)
@@ -139,6 +133,28 @@ void ServerSession::httpGetInfo()
         hostsRequestId = http->get(settings.UserDefNagiosExecDir + settings.UserDefHostsRequest);
     if (settings.EnableSrvcsMonitoring)
         servicesRequestId = http->get(settings.UserDefNagiosExecDir + settings.UserDefServicesRequest);
+}
+
+// A poll that finds the previous requests still running. Polls that see nothing
+// arrive add up as a connection attempt does, and half a minute of them is a
+// time-out; a transfer that moves is left to finish, within a time limit.
+void ServerSession::waitForTransfer()
+{
+    const bool connecting = http->state() == HttpClient::Connecting;
+    const bool moved = !connecting && http->progressMark() != lastProgressMark;
+    lastProgressMark = http->progressMark();
+    transferSeconds += settings.RequestPeriod;
+    connectWaitSeconds = moved ? 0 : connectWaitSeconds + settings.RequestPeriod;
+    const bool overdue = !connecting && transferSeconds >= qMax(10 * settings.RequestPeriod, 300);
+    if (connectWaitSeconds <= 29 && !overdue)
+        return;
+    connectWaitSeconds = 0;
+    sendError(tr("HTTP error ocurred: connection is timed out.\nMonitoring for this profile is impossible."),
+        false);
+    // A connection attempt may still succeed; a transfer that hangs is given up,
+    // so that the next poll starts afresh.
+    if (http && !connecting)
+        http->abort();
 }
 
 void ServerSession::setSettings(const ProfileSettings &newSettings)

@@ -75,6 +75,8 @@ public:
     int hostsRequestId = 0;
     int servicesRequestId = 0;
     int connectWaitSeconds = 0;
+    int transferSeconds = 0; // summed over the polls that found the requests still running
+    quint64 lastProgressMark = 0; // the client's progress mark at the previous poll
     bool authErrorGuard = false;
     QString hostsPage;
     QString servicesPage;
@@ -125,6 +127,7 @@ private:
 
     void connectHttpSignals();
     void disconnectHttpSignals();
+    void waitForTransfer();
     void handleReplies();
     void beginReply(ReplyOutcome reply);
     void finishPendingReplies();

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace {
+constexpr qint64 MaxVersionFileSize = 64 * 1024;
+} // namespace
+
 HttpUpdater::HttpUpdater(const QString &host, quint16 port, const QString &path, const QString &fileName,
     bool checkNow, bool useHttps, bool verifyCertificate)
     : QObject(nullptr)
@@ -32,6 +36,11 @@ QString HttpUpdater::defaultHost()
     return QStringLiteral(WARDLET_UPDATE_HOST);
 }
 
+void HttpUpdater::setTransferTimeout(int msecs)
+{
+    transferTimeout = msecs;
+}
+
 void HttpUpdater::check()
 {
     if (operation == Checking)
@@ -49,6 +58,9 @@ void HttpUpdater::check()
     operation = Checking;
     http = new HttpClient;
     http->setVerifyPeer(verifyCertificate);
+    // The version file is one short line: a huge or hanging answer fails the check.
+    http->setMaxBodySize(MaxVersionFileSize);
+    http->setTransferTimeout(transferTimeout);
     connect(http, &HttpClient::done, this, &HttpUpdater::checkFinished);
     http->setHost(host, useHttps ? HttpClient::ConnectionModeHttps : HttpClient::ConnectionModeHttp, port);
     http->get(path + fileName);

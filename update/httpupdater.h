@@ -25,6 +25,8 @@ public:
     static QString defaultHost();
 
     void downloadUpdate(const QString &url);
+    // A check whose reply receives nothing for this long fails (30 s by default).
+    void setTransferTimeout(int msecs);
 
     // Result of the last check (or download), read after its finishing signal.
     bool error = false;
@@ -64,6 +66,7 @@ private:
     QString fileName;
     QString rawReply;
     QFile *file = nullptr;
+    int transferTimeout = 30000;
 
     Operation operation = Idle;
     bool checkPending = false;

@@ -50,6 +50,14 @@
         <source>Invalid HTTP response header</source>
         <translation>Неверный заголовок HTTP-ответа</translation>
     </message>
+    <message>
+        <source>Connection timed out</source>
+        <translation>Время ожидания соединения истекло</translation>
+    </message>
+    <message>
+        <source>The reply is larger than %1 bytes</source>
+        <translation>Ответ больше %1 байт</translation>
+    </message>
 </context>
 <context>
     <name>HttpUpdater</name>
@@ -181,18 +189,31 @@ Monitoring for this profile is impossible.</source>
 </translation>
     </message>
     <message>
-        <source>On the tab &quot;Misc&quot; in configuration window, you can allow SSL certificates which contain errors.
-</source>
-        <translation>На вкладке &quot;Misc&quot; окна настройки можно разрешить SSL-сертификаты, содержащие ошибки.
-</translation>
-    </message>
-    <message>
         <source>Profile &apos;</source>
         <translation>Профиль &apos;</translation>
     </message>
     <message>
         <source>Connection with the server is established.</source>
         <translation>Соединение с сервером установлено.</translation>
+    </message>
+    <message>
+        <source>On the tab &quot;Misc&quot; in configuration window, you can allow SSL certificates which contain errors.
+</source>
+        <translation>На вкладке &quot;Разное&quot; окна настройки можно разрешить SSL-сертификаты, содержащие ошибки.
+</translation>
+    </message>
+</context>
+<context>
+    <name>UrlOpener</name>
+    <message>
+        <source>Wardlet: warning</source>
+        <translation>Wardlet: предупреждение</translation>
+    </message>
+    <message>
+        <source>The address could not be opened:
+%1</source>
+        <translation>Не удалось открыть адрес:
+%1</translation>
     </message>
 </context>
 <context>
@@ -496,6 +517,56 @@ No active profiles found.</source>
     <message>
         <source>&apos;&gt;here&lt;/a&gt; for download.&lt;/font&gt;</source>
         <translation>&apos;&gt;здесь&lt;/a&gt;, чтобы загрузить.&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>the key file %1 does not exist.</source>
+        <translation>файл ключа %1 не существует.</translation>
+    </message>
+    <message>
+        <source>the key file %1 cannot be created.</source>
+        <translation>файл ключа %1 не удаётся создать.</translation>
+    </message>
+    <message>
+        <source>the key file %1 cannot be read.</source>
+        <translation>файл ключа %1 не удаётся прочитать.</translation>
+    </message>
+    <message>
+        <source>the key file %1 is damaged: it must hold exactly %2 bytes.</source>
+        <translation>файл ключа %1 повреждён: в нём должно быть ровно %2 байт.</translation>
+    </message>
+    <message>
+        <source>the encryption library cannot be started.</source>
+        <translation>не удаётся запустить библиотеку шифрования.</translation>
+    </message>
+    <message>
+        <source>the stored value does not match the key file %1: it was stored with another key or is damaged.</source>
+        <translation>сохранённое значение не подходит к файлу ключа %1: оно сохранено с другим ключом или повреждено.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be written. The change was not saved.</source>
+        <translation>Не удаётся записать файл настроек %1. Изменение не сохранено.</translation>
+    </message>
+    <message>
+        <source>The stored HTTP password of these profiles cannot be read, so none is sent for them:</source>
+        <translation>Сохранённый HTTP-пароль этих профилей не удаётся прочитать, поэтому для них пароль не отправляется:</translation>
+    </message>
+    <message>
+        <source>Enter the password again and save the profile: it is then stored anew. Until then the stored value is kept unchanged.</source>
+        <translation>Введите пароль заново и сохраните профиль: тогда он будет сохранён заново. До этого сохранённое значение остаётся без изменений.</translation>
+    </message>
+    <message>
+        <source>The HTTP password of these profiles could not be stored, so the value stored before is kept:</source>
+        <translation>HTTP-пароль этих профилей не удалось сохранить, поэтому оставлено прежнее сохранённое значение:</translation>
+    </message>
+    <message>
+        <source>Once the key file is put right, enter the password again and save the profile.</source>
+        <translation>Когда файл ключа будет исправлен, введите пароль заново и сохраните профиль.</translation>
+    </message>
+    <message>
+        <source>The settings file holds server profiles but no general settings, so the default configuration is written into it and the profiles are no longer read. A copy with every profile is kept as:
+%1</source>
+        <translation>Файл настроек содержит профили серверов, но не общие настройки, поэтому в него записана конфигурация по умолчанию и профили больше не читаются. Копия со всеми профилями сохранена как:
+%1</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,42 @@ QString label(InformationWindow *popup, const char *name)
     return popup->findChild<QLabel *>(QLatin1String(name))->text();
 }
 
+// Every pop-up as it is shown, in order: its anchor and its place.
+class PopupRecorder : public QObject
+{
+public:
+    PopupRecorder() { qApp->installEventFilter(this); }
+    QStringList anchors;
+    QList<QPoint> places;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *popup = qobject_cast<InformationWindow *>(watched);
+        if (popup && event->type() == QEvent::Show) {
+            anchors.append(label(popup, "lbHostLink"));
+            places.append(popup->geometry().topLeft());
+        }
+        return false;
+    }
+};
+
+// A long list of changes: problems and recoveries taking turns.
+QList<NagiosObjectInfo> changeList(const QString &prefix, int count)
+{
+    QList<NagiosObjectInfo> list;
+    for (int i = 0; i < count; ++i)
+        list.append(object(NagiosObjectInfo::ServiceObject,
+            i % 2 ? NagiosObjectInfo::RecoveredState : NagiosObjectInfo::ProblemState,
+            prefix + QString::number(i)));
+    return list;
+}
+
+QString anchorOf(const NagiosObjectInfo &info)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(info.link, info.name);
+}
+
 // Status pages in Nagios 4 markup, one problem row per object.
 QByteArray hostsPage(const QStringList &down)
 {
@@ -67,6 +103,16 @@ QByteArray servicesPage(const QStringList &critical)
                 + "</a></td>\n</tr>\n";
     }
     return page + "</table></body></html>\n";
+}
+
+// A stored period is at least 10 seconds; the sessions here poll every second.
+void pollEverySecond(WardletTestAccess &access)
+{
+    for (ServerSession *session : access.sessions()) {
+        session->settings.RequestPeriod = 1;
+        if (session->timer.isActive())
+            session->timer.start(1000);
+    }
 }
 
 QString hostsTarget()
@@ -90,8 +136,18 @@ private:
     {
         return {{QStringLiteral("TILE"), QStringLiteral("false")},   {QStringLiteral("NOUPDATE"), QStringLiteral("true")},
                 {QStringLiteral("LMK"), QStringLiteral("0")},         {QStringLiteral("PORT"), QString::number(port)},
-                {QStringLiteral("PERIOD"), QStringLiteral("1")},      {QStringLiteral("BALLOONS"), QStringLiteral("false")},
+                {QStringLiteral("PERIOD"), QStringLiteral("10")},     {QStringLiteral("BALLOONS"), QStringLiteral("false")},
                 {QStringLiteral("NOSOUND"), QStringLiteral("false")}, {QStringLiteral("AUTOCLOSE"), QStringLiteral("true")}};
+    }
+
+    // Two profiles whose sessions exist but poll nothing; both announce with pop-ups.
+    static void writeTwoIdleProfiles()
+    {
+        writeStore(QStringLiteral("two-profiles"),
+            { { QStringLiteral("ENABLED1"), QStringLiteral("false") },
+                { QStringLiteral("ENABLED2"), QStringLiteral("false") },
+                { QStringLiteral("PERIOD"), QStringLiteral("600") },
+                { QStringLiteral("BALLOONS"), QStringLiteral("false") } });
     }
 
 private Q_SLOTS:
@@ -109,6 +165,7 @@ private Q_SLOTS:
         Wardlet w;
         WardletTestAccess access(w);
         QCOMPARE(ServerSession::activeSessions, 1);
+        pollEverySecond(access);
 
         QTRY_COMPARE(popups().size(), 1);
         InformationWindow *down = popups().first();
@@ -159,12 +216,13 @@ private Q_SLOTS:
                     {QStringLiteral("ENABLED2"), twoProfiles ? QStringLiteral("true") : QStringLiteral("false")},
                     {QStringLiteral("PORT1"), QString::number(server.port())},
                     {QStringLiteral("PORT2"), QString::number(quiet.port())},
-                    {QStringLiteral("PERIOD"), QStringLiteral("1")},
+                    {QStringLiteral("PERIOD"), QStringLiteral("10")},
                     {QStringLiteral("BALLOONS"), QStringLiteral("true")},
                     {QStringLiteral("HOSTS1"), QStringLiteral("true")},
                     {QStringLiteral("SERVICES2"), QStringLiteral("true")}});
         Wardlet w;
         WardletTestAccess access(w);
+        pollEverySecond(access);
         const QString prefix = twoProfiles ? QStringLiteral("Profile 'Alpha'\n") : QString();
 
         QTRY_COMPARE(access.lastBalloonTitle(), QStringLiteral("Change status of service"));
@@ -221,6 +279,142 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!one);
         access.closeAllPopups(); // none open: nothing happens
+    }
+
+    // Long lists from two sessions, arriving one after the other: the pop-ups
+    // come in list order, at the places that placing them one by one gives.
+    void longListsKeepOrderAndPlaces_data()
+    {
+        QTest::addColumn<bool>("tile");
+        QTest::newRow("cascade") << false;
+        QTest::newRow("tiling") << true;
+    }
+    void longListsKeepOrderAndPlaces()
+    {
+        QFETCH(bool, tile);
+        writeTwoIdleProfiles();
+        Wardlet w;
+        WardletTestAccess access(w);
+        access.avoidOverlappingMessages() = tile;
+        // Pop-ups have a frame here, which tiling steps by: one shown first
+        // lets the placing by hand below step by it too.
+        Q_EMIT access.sessions().at(0)->newDataAvailable(changeList(QStringLiteral("f"), 1));
+        QTRY_VERIFY(!access.announcing());
+        closeAllPopupsNow();
+        access.popupPos() = QPoint(100, 100);
+        const QList<NagiosObjectInfo> first = changeList(QStringLiteral("a"), 150);
+        const QList<NagiosObjectInfo> second = changeList(QStringLiteral("b"), 40);
+
+        QStringList anchors;
+        QList<QPoint> places;
+        for (const NagiosObjectInfo &info : first + second) {
+            anchors.append(anchorOf(info));
+            places.append(access.popupPos());
+            access.calcNextPopupPos();
+        }
+        const QPoint after = access.popupPos();
+        access.popupPos() = QPoint(100, 100);
+
+        PopupRecorder recorder;
+        Q_EMIT access.sessions().at(0)->newDataAvailable(first);
+        Q_EMIT access.sessions().at(1)->newDataAvailable(second);
+        QTRY_VERIFY(!access.announcing());
+        QCOMPARE(recorder.anchors, anchors);
+        QCOMPARE(recorder.places, places);
+        QCOMPARE(access.popupPos(), after);
+        QCOMPARE(popups().size(), anchors.size());
+    }
+
+    // A long list is announced over several turns of the event loop; the
+    // tooltip is rebuilt once its last record is announced, and the flashing
+    // and sound are those of the last record.
+    void stormSpreadOverTurns()
+    {
+        writeTwoIdleProfiles();
+        Wardlet w;
+        WardletTestAccess access(w);
+        const QList<NagiosObjectInfo> storm = changeList(QStringLiteral("s"), 120);
+        PopupRecorder recorder;
+        access.trayIcon().setToolTip(QString());
+
+        Q_EMIT access.sessions().first()->newDataAvailable(storm);
+        QVERIFY(!recorder.anchors.isEmpty());
+        QVERIFY(recorder.anchors.size() < storm.size());
+        QVERIFY(access.trayIcon().toolTip().isEmpty());
+        int turns = 0;
+        while (access.announcing() && turns < 1000) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        QVERIFY(turns > 1);
+        QCOMPARE(recorder.anchors.size(), storm.size());
+        QVERIFY(access.trayIcon().toolTip().startsWith(QStringLiteral("Wardlet\n")));
+        QCOMPARE(*access.flashIcon(), IconHostUp1);
+        QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/HostUp.wav")));
+    }
+
+    // One sound per record, in order, under the settings the list arrived
+    // with: a list keeps its sounds when the profile silences them later.
+    void soundsPerList()
+    {
+        writeTwoIdleProfiles();
+        Wardlet w;
+        WardletTestAccess access(w);
+        ServerSession *session = access.sessions().first();
+        const QList<NagiosObjectInfo> loud = changeList(QStringLiteral("l"), 100);
+        QSignalSpy sounds(&access.soundPlayer(), &SoundPlayer::played);
+
+        Q_EMIT session->newDataAvailable(loud);
+        session->settings.DisableSounds = true;
+        Q_EMIT session->newDataAvailable(changeList(QStringLiteral("q"), 10));
+        QTRY_VERIFY(!access.announcing());
+        QCOMPARE(sounds.size(), loud.size());
+        for (int i = 0; i < loud.size(); ++i) {
+            const QString sound = sounds.at(i).at(0).toString();
+            QVERIFY(sound.endsWith(i % 2 ? QStringLiteral("/HostUp.wav") : QStringLiteral("/HostDown.wav")));
+        }
+    }
+
+    // "Close all messages" also drops the pop-ups not yet shown, with their
+    // flashing and sound; a waiting list of balloons is still shown.
+    void closeAllDropsWaitingPopups()
+    {
+        writeTwoIdleProfiles();
+        Wardlet w;
+        WardletTestAccess access(w);
+        ServerSession *balloons = access.sessions().at(1);
+        balloons->settings.UseTrayMessages = true;
+        balloons->settings.DisableSounds = false;
+        const QList<NagiosObjectInfo> storm = changeList(QStringLiteral("c"), 100);
+        PopupRecorder recorder;
+        QSignalSpy sounds(&access.soundPlayer(), &SoundPlayer::played);
+
+        Q_EMIT access.sessions().at(0)->newDataAvailable(storm);
+        Q_EMIT balloons->newDataAvailable(changeList(QStringLiteral("n"), 3));
+        access.closeAllPopups();
+        const qsizetype shown = recorder.anchors.size();
+        QVERIFY(shown < storm.size());
+        QVERIFY(popups().isEmpty());
+        QTRY_VERIFY(!access.announcing());
+        QCOMPARE(recorder.anchors.size(), shown);
+        QVERIFY(popups().isEmpty());
+        QCOMPARE(sounds.size(), shown + 3);
+        QCOMPARE(access.lastBalloonText(), QStringLiteral("Name: n2\nStatus: CRITICAL"));
+    }
+
+    // The main widget may go while lists are still waiting: nothing more is shown.
+    void destroyedWhileAnnouncing()
+    {
+        writeTwoIdleProfiles();
+        auto *w = new Wardlet;
+        WardletTestAccess access(*w);
+        PopupRecorder recorder;
+        Q_EMIT access.sessions().first()->newDataAvailable(changeList(QStringLiteral("d"), 100));
+        QVERIFY(access.announcing());
+        delete w;
+        const qsizetype shown = recorder.anchors.size();
+        QTest::qWait(50);
+        QCOMPARE(recorder.anchors.size(), shown);
     }
 
     // Page text is outside input: no markup reaches the pop-up's labels.
@@ -394,6 +588,96 @@ private Q_SLOTS:
         access.popupPos() = from;
         access.calcNextPopupPos();
         QCOMPARE(access.popupPos(), to);
+    }
+
+    // The main widget is never shown in a normal start, so it has no frame:
+    // tiling then steps by the frame of a shown pop-up, and the frames of
+    // neighbours touch without covering one another.
+    void tilingUsesShownPopupFrame_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<bool>("sameRow");
+        const QSize s = QGuiApplication::primaryScreen()->geometry().size();
+        QTest::newRow("next column") << QPoint(100, 100) << true;
+        QTest::newRow("next row") << QPoint(s.width() - 559, 250) << false;
+    }
+    void tilingUsesShownPopupFrame()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(bool, sameRow);
+        writeStore(QStringLiteral("one-profile"), oneProfile(TestHttpServer::closedPort()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        access.avoidOverlappingMessages() = true;
+        access.popupPos() = from;
+        ServerSession *session = access.sessions().first();
+        Q_EMIT session->newDataAvailable(
+            { object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("a")) });
+        Q_EMIT session->newDataAvailable(
+            { object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("b")) });
+        QList<InformationWindow *> open = popups();
+        QCOMPARE(open.size(), 2);
+        std::sort(open.begin(), open.end(), [](QWidget *a, QWidget *b) {
+            return a->geometry().top() * 10000 + a->geometry().left()
+                < b->geometry().top() * 10000 + b->geometry().left();
+        });
+        const QRect first = open.at(0)->frameGeometry();
+        const QRect second = open.at(1)->frameGeometry();
+        QVERIFY(first.size() != open.at(0)->geometry().size()); // the platform gave a frame
+        QCOMPARE(w.frameGeometry().size(), w.geometry().size());
+        if (sameRow) {
+            QCOMPARE(second.top(), first.top());
+            QCOMPARE(second.left(), first.right() + 1);
+        } else {
+            QCOMPARE(open.at(1)->geometry().left(), 100);
+            QCOMPARE(second.top(), first.bottom() + 1);
+        }
+    }
+
+    // Under a window manager a pop-up is framed only after the event loop ran:
+    // tiling waits for that frame before placing the next one, or, when none
+    // comes, places them without and never waits again.
+    void tilingWaitsForLateFrame_data()
+    {
+        QTest::addColumn<int>("probesWithoutFrame");
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<QPoint>("third");
+        QTest::newRow("frame after three probes") << 3 << QPoint(384, 100) << QPoint(100, 245);
+        QTest::newRow("no frame ever") << 1000 << QPoint(380, 100) << QPoint(100, 221);
+    }
+    void tilingWaitsForLateFrame()
+    {
+        QFETCH(int, probesWithoutFrame);
+        QFETCH(QPoint, second);
+        QFETCH(QPoint, third);
+        QVERIFY(QGuiApplication::primaryScreen()->geometry().width() < 944); // the third starts a row
+        writeStore(QStringLiteral("one-profile"), oneProfile(TestHttpServer::closedPort()));
+        Wardlet w;
+        WardletTestAccess access(w);
+        access.avoidOverlappingMessages() = true;
+        access.popupPos() = QPoint(100, 100);
+        int probes = 0;
+        access.popupFrameProbe() = [&probes, probesWithoutFrame] {
+            return ++probes > probesWithoutFrame ? QSize(4, 24) : QSize(0, 0);
+        };
+        ServerSession *session = access.sessions().first();
+        const auto host = [](const char *name) {
+            return object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QLatin1String(name));
+        };
+        Q_EMIT session->newDataAvailable({ host("a"), host("b"), host("c") });
+        QCOMPARE(popups().size(), 1);
+        QTRY_COMPARE(popups().size(), 3);
+        QTRY_VERIFY(!access.announcing());
+        QList<QPoint> places;
+        for (const InformationWindow *popup : popups())
+            places.append(popup->geometry().topLeft());
+        std::sort(places.begin(), places.end(),
+            [](QPoint a, QPoint b) { return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x()); });
+        QCOMPARE(places, (QList<QPoint> { QPoint(100, 100), second, third }));
+
+        // Known or given up on, the frame holds nothing back any more.
+        Q_EMIT session->newDataAvailable({ host("d"), host("e") });
+        QCOMPARE(popups().size(), 5);
     }
 };
 

@@ -2,6 +2,7 @@
 // editing, Ok, the switches' reactions, the filter lists and the modified flag.
 
 #include "configfixture.h"
+#include "storeblocker.h"
 #include "wardlet.h"
 
 #include <QCheckBox>
@@ -30,6 +31,9 @@ private Q_SLOTS:
     void openWhileVisibleKeepsEdits();
     void okSavesOneEntry();
     void okRefusedByCheck();
+    void okWithLanguageSwitch_data();
+    void okWithLanguageSwitch();
+    void okRefusedByStore();
     void recordFromForm_data();
     void recordFromForm();
     void recognitionFromForm();
@@ -306,6 +310,93 @@ void TestConfigWindow::okRefusedByCheck()
         readEntries().at(1).value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("127.0.0.1"));
 }
 
+void TestConfigWindow::okWithLanguageSwitch_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("switchLanguage");
+    QTest::newRow("first profile") << "Alpha" << 0 << false;
+    QTest::newRow("first profile, language switched") << "Alpha" << 0 << true;
+    QTest::newRow("another profile") << "Beta" << 1 << false;
+    QTest::newRow("another profile, language switched") << "Beta" << 1 << true;
+}
+
+// Ok with "Disable localization" changed saves just what Ok saves without it.
+void TestConfigWindow::okWithLanguageSwitch()
+{
+    QFETCH(QString, profile);
+    QFETCH(int, index);
+    QFETCH(bool, switchLanguage);
+    const QList<QVariantMap> before = readEntries();
+    wardlet->showAndReadConfig(profile);
+    retype(ui().edServerAddress, QStringLiteral("edited.example"));
+    retype(ui().edServerPort, QStringLiteral("8081"));
+    ui().tabConfig->setCurrentIndex(4);
+    ui().cbDisableSounds->click();
+    ui().tabMain->setCurrentIndex(1);
+    if (switchLanguage)
+        ui().cbDisableLocalization->click();
+
+    ui().btnOk->click();
+    QVERIFY(boxes->seen.isEmpty());
+    QVERIFY(!wardlet->isVisible());
+    QVERIFY(!modified());
+    const QList<QVariantMap> after = readEntries();
+    QCOMPARE(after.size(), 3);
+    QVariantMap expected = before[index];
+    expected.insert(QStringLiteral("ServerAddress"), QStringLiteral("edited.example"));
+    expected.insert(QStringLiteral("HTTPPort"), QStringLiteral("8081"));
+    expected.insert(QStringLiteral("DisableSounds"), true);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(after[index].value(it.key()).toString(), it.value().toString());
+    for (int i = 0; i < after.size(); ++i) {
+        if (i != index)
+            QCOMPARE(after[i], before[i]);
+    }
+    QCOMPARE(session(profile)->settings.ServerAddress, QStringLiteral("edited.example"));
+    QCOMPARE(QSettings(OrganizationName, ApplicationName)
+                 .value(QStringLiteral("CommonSettings/DisableLocalization"))
+                 .toBool(),
+        !switchLanguage);
+}
+
+// A store that refuses the write: the user is told, and the window stays open
+// with the edits and the modified flag; the store and the session stay as they
+// were until a later Ok succeeds.
+void TestConfigWindow::okRefusedByStore()
+{
+    const QByteArray stored = storeBytes();
+    wardlet->showAndReadConfig(QStringLiteral("Beta"));
+    retype(ui().edServerAddress, QStringLiteral("edited.example"));
+    const QString notSaved = StoreBlocker::refusedText(storePath());
+    {
+        StoreBlocker blocker(storePath());
+        QVERIFY(blocker.isBlocked());
+        boxes->answer(QMessageBox::Ok);
+        ui().btnOk->click();
+        QCOMPARE(boxes->seen.size(), 1);
+        QCOMPARE(boxes->seen[0].text, notSaved);
+        QCOMPARE(boxes->seen[0].icon, QMessageBox::Warning);
+        QVERIFY(wardlet->isVisible());
+        QVERIFY(modified());
+
+        // Saving the profile alone is refused the same way.
+        boxes->answer(QMessageBox::Ok);
+        ui().actionSaveProfile->trigger();
+        QCOMPARE(boxes->seen.size(), 2);
+        QCOMPARE(boxes->seen[1].text, notSaved);
+        QVERIFY(modified());
+    }
+    QCOMPARE(storeBytes(), stored);
+    QCOMPARE(session(QStringLiteral("Beta"))->settings.ServerAddress, QStringLiteral("127.0.0.1"));
+    QCOMPARE(ui().edServerAddress->text(), QStringLiteral("edited.example"));
+
+    ui().btnOk->click();
+    QVERIFY(!wardlet->isVisible());
+    QCOMPARE(readEntries().at(1).value(QStringLiteral("ServerAddress")).toString(),
+        QStringLiteral("edited.example"));
+}
+
 void TestConfigWindow::recordFromForm_data()
 {
     QTest::addColumn<bool>("execDirOn");
@@ -476,6 +567,7 @@ void TestConfigWindow::filterEntries()
     QCOMPARE(boxes->seen.size(), 1);
     QCOMPARE(boxes->seen[0].title, QStringLiteral("Wardlet: warning"));
     QCOMPARE(boxes->seen[0].text, warningStart + shouted + "\" was already added to the list.");
+    QCOMPARE(boxes->seen[0].format, Qt::PlainText); // an entry such as <b>x</b> shows as typed
     QCOMPARE(listTexts(list), QStringList { existing });
     QCOMPARE(edit->text(), shouted);
 

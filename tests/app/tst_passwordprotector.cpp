@@ -19,11 +19,12 @@ private Q_SLOTS:
     void emptyStaysEmpty();
     void keyFileIsPrivateAndKept();
     void looseKeyFileIsTightened();
-    void notDecryptableIsPlain_data();
-    void notDecryptableIsPlain();
-    void wrongKeyIsPlain();
+    void storedValues_data();
+    void storedValues();
+    void wrongKeyReadsNothing();
     void unusableKeyLocationStoresNothing();
-    void brokenKeyFileIsReplaced();
+    void unusableKeyFileIsKept_data();
+    void unusableKeyFileIsKept();
 
 private:
     QString keyPath() const { return dir->filePath(QStringLiteral("conf/Taluvex/Wardlet.key")); }
@@ -98,38 +99,59 @@ void TestPasswordProtector::looseKeyFileIsTightened()
     QCOMPARE(st.st_mode & 0777, 0600u);
 }
 
-void TestPasswordProtector::notDecryptableIsPlain_data()
+void TestPasswordProtector::storedValues_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::newRow("legacy plain") << QStringLiteral("plain-old");
-    QTest::newRow("prefix, bad base64") << QStringLiteral("wardlet-protected:1:***");
-    QTest::newRow("prefix, too short") << QStringLiteral("wardlet-protected:1:AAAA");
-    QTest::newRow("prefix, nothing") << QStringLiteral("wardlet-protected:1:");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("problem");
+    const int none = PasswordProtector::NoProblem;
+    const int unreadable = PasswordProtector::ValueUnreadable;
+    QTest::newRow("legacy plain") << QStringLiteral("plain-old") << QStringLiteral("plain-old") << none;
+    QTest::newRow("other version") << QStringLiteral("wardlet-protected:2:AAAA")
+                                   << QStringLiteral("wardlet-protected:2:AAAA") << none;
+    // Protected, but nothing to decrypt: never a password.
+    QTest::newRow("prefix, bad base64")
+        << QStringLiteral("wardlet-protected:1:***") << QString() << unreadable;
+    QTest::newRow("prefix, too short")
+        << QStringLiteral("wardlet-protected:1:AAAA") << QString() << unreadable;
+    QTest::newRow("prefix, nothing") << QStringLiteral("wardlet-protected:1:") << QString() << unreadable;
     QTest::newRow("prefix, random bytes")
-        << QStringLiteral("wardlet-protected:1:") + QString::fromLatin1(QByteArray(80, 'A').toBase64());
-    QTest::newRow("other version") << QStringLiteral("wardlet-protected:2:AAAA");
+        << QStringLiteral("wardlet-protected:1:") + QString::fromLatin1(QByteArray(80, 'A').toBase64())
+        << QString() << unreadable;
 }
 
-void TestPasswordProtector::notDecryptableIsPlain()
+void TestPasswordProtector::storedValues()
 {
     QFETCH(QString, stored);
+    QFETCH(QString, password);
+    QFETCH(int, problem);
     PasswordProtector protector(keyPath());
     protector.protect(QStringLiteral("make a key"));
-    QVERIFY2(protector.unprotect(stored) == stored, "a value that does not decrypt must read as it stands");
+    PasswordProtector::Problem found = PasswordProtector::KeyMissing;
+    QVERIFY2(protector.unprotect(stored, &found) == password,
+        "a plain value reads as it stands, a protected one not at all");
+    QCOMPARE(int(found), problem);
 }
 
-void TestPasswordProtector::wrongKeyIsPlain()
+void TestPasswordProtector::wrongKeyReadsNothing()
 {
     const QString stored = PasswordProtector(keyPath()).protect(QStringLiteral("pw"));
-    const PasswordProtector other(dir->filePath(QStringLiteral("other.key")));
-    QVERIFY2(other.unprotect(stored) == stored, "no key: the value reads as it stands");
-    other.protect(QStringLiteral("make the other key"));
-    QVERIFY2(other.unprotect(stored) == stored, "another key: the value reads as it stands");
+    const QString otherPath = dir->filePath(QStringLiteral("other.key"));
+    const PasswordProtector other(otherPath);
+    PasswordProtector::Problem problem = PasswordProtector::NoProblem;
+    QVERIFY2(other.unprotect(stored, &problem).isEmpty(),
+        "no key: the stored text must not come back as the password");
+    QCOMPARE(problem, PasswordProtector::KeyMissing);
+    QVERIFY2(!QFile::exists(otherPath), "reading never creates a key");
+    other.protect(QStringLiteral("make the other key"), &problem);
+    QCOMPARE(problem, PasswordProtector::NoProblem);
+    QVERIFY2(other.unprotect(stored, &problem).isEmpty(), "another key: the stored text must not come back");
+    QCOMPARE(problem, PasswordProtector::ValueUnreadable);
 
     // Flipping one byte of the ciphertext fails the authentication.
     QString tampered = stored;
     tampered[tampered.size() - 3] = tampered.at(tampered.size() - 3) == QLatin1Char('A') ? u'B' : u'A';
-    QVERIFY2(PasswordProtector(keyPath()).unprotect(tampered) == tampered, "tampered value decrypted");
+    QVERIFY2(PasswordProtector(keyPath()).unprotect(tampered).isEmpty(), "tampered value decrypted");
 }
 
 void TestPasswordProtector::unusableKeyLocationStoresNothing()
@@ -141,21 +163,72 @@ void TestPasswordProtector::unusableKeyLocationStoresNothing()
     blocker.close();
     PasswordProtector protector(keyPath());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No usable key")));
-    QVERIFY(protector.protect(QStringLiteral("pw")).isEmpty());
+    PasswordProtector::Problem problem = PasswordProtector::NoProblem;
+    QVERIFY(protector.protect(QStringLiteral("pw"), &problem).isEmpty());
+    QCOMPARE(problem, PasswordProtector::KeyNotCreated);
 }
 
-void TestPasswordProtector::brokenKeyFileIsReplaced()
+void TestPasswordProtector::unusableKeyFileIsKept_data()
 {
-    QVERIFY(QDir().mkpath(QFileInfo(keyPath()).absolutePath()));
-    QFile key(keyPath());
-    QVERIFY(key.open(QIODevice::WriteOnly));
-    key.write("short");
-    key.close();
+    QTest::addColumn<QByteArray>("appended");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("problem");
+    QTest::newRow("an editor added a line break")
+        << QByteArray("\n") << false << int(PasswordProtector::KeyWrongSize);
+    QTest::newRow("cut short") << QByteArray() << false << int(PasswordProtector::KeyWrongSize);
+    QTest::newRow("a folder where the key should be")
+        << QByteArray() << true << int(PasswordProtector::KeyUnreadable);
+}
+
+// A key file that exists but cannot be used is never replaced: every password
+// stored under it reads again once the key is put right.
+void TestPasswordProtector::unusableKeyFileIsKept()
+{
+    QFETCH(QByteArray, appended);
+    QFETCH(bool, folder);
+    QFETCH(int, problem);
     PasswordProtector protector(keyPath());
     const QString stored = protector.protect(QStringLiteral("pw"));
-    QVERIFY(PasswordProtector::looksProtected(stored));
-    QVERIFY2(protector.unprotect(stored) == QStringLiteral("pw"), "decrypted text differs");
-    QCOMPARE(QFileInfo(keyPath()).size(), 32);
+    QFile key(keyPath());
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    const QByteArray original = key.readAll();
+    key.close();
+
+    QByteArray broken = original + appended;
+    if (folder) {
+        QVERIFY(QFile::rename(keyPath(), keyPath() + QStringLiteral(".aside")));
+        QVERIFY(QDir().mkpath(keyPath()));
+    } else {
+        if (appended.isEmpty())
+            broken = original.left(5);
+        QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write(broken);
+        key.close();
+    }
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No usable key")));
+    PasswordProtector::Problem found = PasswordProtector::NoProblem;
+    QVERIFY2(protector.protect(QStringLiteral("new"), &found).isEmpty(),
+        "stored under a key that took the old one's place");
+    QCOMPARE(int(found), problem);
+    found = PasswordProtector::NoProblem;
+    QVERIFY2(protector.unprotect(stored, &found).isEmpty(), "read without a usable key");
+    QCOMPARE(int(found), problem);
+    if (folder) {
+        QVERIFY(QFileInfo(keyPath()).isDir());
+        QVERIFY(QDir().rmdir(keyPath()));
+        QVERIFY(QFile::rename(keyPath() + QStringLiteral(".aside"), keyPath()));
+    } else {
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        QVERIFY2(key.readAll() == broken, "the key file was rewritten");
+        key.close();
+        QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write(original);
+        key.close();
+    }
+    QCOMPARE(QDir(QFileInfo(keyPath()).absolutePath()).entryList(QDir::Files).size(), 1);
+    QVERIFY2(
+        protector.unprotect(stored) == QStringLiteral("pw"), "the original key no longer reads its password");
 }
 
 QTEST_GUILESS_MAIN(TestPasswordProtector)

@@ -2,6 +2,7 @@
 // default settings, delete, switching with unsaved edits, and the rename window.
 
 #include "configfixture.h"
+#include "storeblocker.h"
 #include "wardlet.h"
 
 #include <QComboBox>
@@ -33,6 +34,9 @@ private Q_SLOTS:
     void switchWithUnsavedEdits();
     void saveWithoutActiveSession();
     void renameWindow();
+    void newProfileHoldsOnlyItsName();
+    void refusedWritesChangeNothing();
+    void namesShowAsPlainText();
 
 private:
     void start(const QList<QVariantMap> &entries);
@@ -553,6 +557,113 @@ void TestProfileManagement::renameWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(alive.isNull());
     QCOMPARE(closed.size(), 0);
+}
+
+// A store whose general settings lack "DisableLocalization" gets the default
+// configuration: its profiles are first kept in a copy, and a new profile at
+// the old first index inherits nothing from the entry that stood there.
+void TestProfileManagement::newProfileHoldsOnlyItsName()
+{
+    clearStore();
+    {
+        QSettings settings(OrganizationName, ApplicationName);
+        settings.setValue(QStringLiteral("CommonSettings/NumMenuOnLMK"), 2);
+    }
+    writeProfiles({ profileEntry(QStringLiteral("Old"), server.port(),
+        { { QStringLiteral("ServerAddress"), QStringLiteral("old.example") },
+            { QStringLiteral("HTTPPort"), QStringLiteral("8080") }, { QStringLiteral("UseHTTPAuth"), true },
+            { QStringLiteral("Login"), QStringLiteral("olduser") } }) });
+    const QByteArray original = storeBytes();
+
+    boxes->answer(QMessageBox::Ok); // the store kept aside
+    boxes->answer(QMessageBox::Ok); // no profile configurations
+    wardlet = std::make_unique<Wardlet>();
+    QCOMPARE(boxes->seen.size(), 2);
+    QCOMPARE(boxes->seen[0].title, QStringLiteral("Wardlet: warning"));
+    const QDir folder = QFileInfo(storePath()).dir();
+    const QStringList copies = folder.entryList({ QStringLiteral("Wardlet.conf.profiles-*") }, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY2(boxes->seen[0].text.contains(folder.filePath(copies.first())), qPrintable(boxes->seen[0].text));
+    QFile copy(folder.filePath(copies.first()));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), original);
+    QVERIFY(wardlet->sessions.isEmpty());
+
+    answerRename(QStringLiteral("Fresh"));
+    const QList<QVariantMap> entries = readEntries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0], (QVariantMap { { QStringLiteral("ProfileName"), QStringLiteral("Fresh") } }));
+    const ProfileSettings &fresh = wardlet->sessions.first()->settings;
+    QVERIFY(fresh.ServerAddress.isEmpty());
+    QCOMPARE(fresh.ServerPort, QStringLiteral("80"));
+    QVERIFY(!fresh.UseHTTPAuth);
+    QVERIFY(fresh.Login.isEmpty());
+    QCOMPARE(ui().edServerPort->text(), QStringLiteral("80"));
+    copy.remove();
+}
+
+// New, rename and delete while the store cannot be written: each says so and
+// leaves the store, the sessions and the selector as they were.
+void TestProfileManagement::refusedWritesChangeNothing()
+{
+    start({ profileEntry(QStringLiteral("Alpha"), server.port()),
+        profileEntry(QStringLiteral("Beta"), server.port()) });
+    wardlet->showAndReadConfig(QStringLiteral("Beta"));
+    const QByteArray stored = storeBytes();
+    const QString notSaved = StoreBlocker::refusedText(storePath());
+    {
+        StoreBlocker blocker(storePath());
+        QVERIFY(blocker.isBlocked());
+        boxes->answer(QMessageBox::Ok);
+        wardlet->profileNew();
+        answerRename(QStringLiteral("Gamma"));
+        boxes->answer(QMessageBox::Ok);
+        wardlet->profileRename();
+        answerRename(QStringLiteral("Delta"));
+        boxes->answer(QMessageBox::Yes);
+        boxes->answer(QMessageBox::Ok);
+        wardlet->profileDelete();
+    }
+    QCOMPARE(boxes->seen.size(), 4);
+    QCOMPARE(boxes->seen[0].text, notSaved);
+    QCOMPARE(boxes->seen[1].text, notSaved);
+    QCOMPARE(boxes->seen[3].text, notSaved);
+    QCOMPARE(storeBytes(), stored);
+    QCOMPARE(sessionNames(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") }));
+    QCOMPARE(selectorItems(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") }));
+    QCOMPARE(wardlet->currentProfileName, QStringLiteral("Beta"));
+    QVERIFY(wardlet->sessions[1]->active);
+}
+
+// A name in a box is shown as it was typed, never as markup.
+void TestProfileManagement::namesShowAsPlainText()
+{
+    const QString name = QStringLiteral("<b>x</b>");
+    start({ profileEntry(name, server.port()) });
+    wardlet->showAndReadConfig();
+    retype(ui().edServerAddress, QStringLiteral("edited.example"));
+
+    boxes->answer(QMessageBox::No); // save the edited profile?
+    wardlet->profileNew();
+    boxes->answer(QMessageBox::Ok); // the name is taken
+    boxes->answer(QMessageBox::No); // and the question comes again
+    answerRename(name);
+    closeRenameWindows();
+    boxes->answer(QMessageBox::No);
+    wardlet->profileSetDefault();
+    boxes->answer(QMessageBox::No);
+    wardlet->profileDelete();
+    QSettings(OrganizationName, ApplicationName)
+        .setValue(QStringLiteral("NagiosServers/1/ProfileName"), QStringLiteral("Other"));
+    wardlet->profileRename();
+    boxes->answer(QMessageBox::Ok); // not found
+    answerRename(QStringLiteral("Delta"));
+
+    QCOMPARE(boxes->seen.size(), 6);
+    for (const SeenBox &box : std::as_const(boxes->seen)) {
+        QVERIFY2(box.text.contains(name), qPrintable(box.text));
+        QCOMPARE(box.format, Qt::PlainText);
+    }
 }
 
 WARDLET_WINDOW_TEST_MAIN(TestProfileManagement)

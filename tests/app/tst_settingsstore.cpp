@@ -5,6 +5,7 @@
 #include "boxrecorder.h"
 #include "isolatedhome.h"
 #include "profilefields.h"
+#include "storeblocker.h"
 #include "wardletconstants.h"
 
 #include <QDirIterator>
@@ -54,9 +55,15 @@ private Q_SLOTS:
     void convertNothingToConvert();
     void passwordNeverStoredInClear();
     void legacyPasswordRewrittenProtected();
-    void undecryptablePasswordReadsPlain_data();
-    void undecryptablePasswordReadsPlain();
+    void unreadablePasswordIsKept_data();
+    void unreadablePasswordIsKept();
+    void typedPasswordReplacesUnreadable();
+    void passwordWithoutKeyIsNotBlanked_data();
+    void passwordWithoutKeyIsNotBlanked();
+    void convertWithoutKeyKeepsOldPassword();
     void unreadableStoreIsKept();
+    void failedWritesAreReported_data();
+    void failedWritesAreReported();
 
 private:
     static QString storePath();
@@ -65,6 +72,9 @@ private:
     static QByteArray storeText();
     static QVariant stored(const QString &key);
     static QByteArray entryIni(const QByteArray &lines, int entry = 1);
+    static QByteArray fileBytes(const QString &path);
+    static void writeFile(const QString &path, const QByteArray &bytes);
+    static void removeKey();
     QList<ProfileSettings> read();
     void setSessions(const QList<ProfileSettings> &profiles);
     static ProfileSettings richProfile();
@@ -120,6 +130,27 @@ QByteArray TestSettingsStore::entryIni(const QByteArray &lines, int entry)
     }
     ini += "size=" + QByteArray::number(entry) + '\n';
     return ini;
+}
+
+QByteArray TestSettingsStore::fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestSettingsStore::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Whatever stands at the key's path, file or folder.
+void TestSettingsStore::removeKey()
+{
+    const QString key = PasswordProtector::defaultKeyFilePath();
+    QFile::remove(key);
+    QDir(key).removeRecursively();
 }
 
 QList<ProfileSettings> TestSettingsStore::read()
@@ -209,6 +240,7 @@ void TestSettingsStore::initTestCase()
 void TestSettingsStore::init()
 {
     clearStore();
+    removeKey();
     recorder->boxes.clear();
 }
 
@@ -282,7 +314,17 @@ void TestSettingsStore::defaultConfiguration()
     QCOMPARE(stored(QStringLiteral("NagiosServers/size")).toInt(), 0);
     QVERIFY2(text.contains("size=0\n"), text);
     QCOMPARE(stored(QStringLiteral("NagiosServers/1/ProfileName")).toString(), QStringLiteral("orphan"));
-    QVERIFY(recorder->boxes.isEmpty());
+
+    // The entries are no longer read, so the store was first kept aside whole.
+    QCOMPARE(recorder->boxes.size(), 1);
+    QCOMPARE(recorder->boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(recorder->boxes.first().title, QStringLiteral("Wardlet: warning"));
+    const QStringList copies = QDir(QFileInfo(storePath()).absolutePath())
+                                   .entryList({ QStringLiteral("Wardlet.conf.profiles-*") }, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = QFileInfo(storePath()).absolutePath() + QLatin1Char('/') + copies.first();
+    QVERIFY2(recorder->boxes.first().text.contains(copy), qPrintable(recorder->boxes.first().text));
+    QVERIFY(fileBytes(copy).contains("1\\ProfileName=orphan"));
 }
 
 void TestSettingsStore::generalSettings_data()
@@ -493,8 +535,30 @@ void TestSettingsStore::readProfile_data()
     QTest::newRow("facility conversions")
         << valid + "ProfileEnabled=0\nUseHTTPS=0\nAutoClose=5\nRequestPeriod=abc\nAutoCloseTime=x\n"
         << QVariantMap { { "ProfileEnabled", false }, { "UseHTTPS", false }, { "AutoClose", true },
-               { "RequestPeriod", 0 }, { "AutoCloseTime", 0 } }
+               { "RequestPeriod", 15 }, { "AutoCloseTime", 10 } }
         << none;
+    // The form's ranges: 10 to 600 seconds, 1 to 999 minutes.
+    QTest::newRow("period and auto-close at the lower limits")
+        << valid + "RequestPeriod=10\nAutoCloseTime=1\n"
+        << QVariantMap { { "RequestPeriod", 10 }, { "AutoCloseTime", 1 } } << none;
+    QTest::newRow("period and auto-close at the upper limits")
+        << valid + "RequestPeriod=600\nAutoCloseTime=999\n"
+        << QVariantMap { { "RequestPeriod", 600 }, { "AutoCloseTime", 999 } } << none;
+    QTest::newRow("zero: defaults") << valid + "RequestPeriod=0\nAutoCloseTime=0\n"
+                                    << QVariantMap { { "RequestPeriod", 15 }, { "AutoCloseTime", 10 } }
+                                    << none;
+    QTest::newRow("just outside: defaults")
+        << valid + "RequestPeriod=9\nAutoCloseTime=1000\n"
+        << QVariantMap { { "RequestPeriod", 15 }, { "AutoCloseTime", 10 } } << none;
+    QTest::newRow("negative: defaults")
+        << valid + "RequestPeriod=-5\nAutoCloseTime=-1\n"
+        << QVariantMap { { "RequestPeriod", 15 }, { "AutoCloseTime", 10 } } << none;
+    QTest::newRow("millisecond overflow: defaults")
+        << valid + "RequestPeriod=2147484\nAutoCloseTime=71583\n"
+        << QVariantMap { { "RequestPeriod", 15 }, { "AutoCloseTime", 10 } } << none;
+    QTest::newRow("beyond an int: defaults")
+        << valid + "RequestPeriod=99999999999\nAutoCloseTime=1e3\n"
+        << QVariantMap { { "RequestPeriod", 15 }, { "AutoCloseTime", 10 } } << none;
 }
 
 void TestSettingsStore::readProfile()
@@ -773,8 +837,8 @@ void TestSettingsStore::saveCommonSettings()
     QCOMPARE(w->avoidOverlappingMessages, false);
     QVERIFY2(w->updateTimer.isActive(), "an unchanged setting leaves the timer alone");
 
-    // Toggling: the form texts are set again, the first profile is shown
-    // again, and the setting is written.
+    // Toggling: the form texts are set again and the setting is written; the
+    // profile in the form, typed edits included, stays as it is.
     setSessions({ richProfile() });
     w->disableLocalization = true;
     w->ui.cbDisableLocalization->setChecked(false);
@@ -785,7 +849,7 @@ void TestSettingsStore::saveCommonSettings()
     w->saveCommonSettings();
     QCOMPARE(w->disableLocalization, false);
     QCOMPARE(stored("CommonSettings/DisableLocalization").toString(), QStringLiteral("false"));
-    QCOMPARE(w->ui.edServerAddress->text(), QStringLiteral("mon.example"));
+    QCOMPARE(w->ui.edServerAddress->text(), QStringLiteral("typed"));
     QCOMPARE(stored("CommonSettings/NumMenuOnLMK").toInt(), 2);
     QCOMPARE(w->disableAutoUpdate, true);
     QVERIFY2(!w->updateTimer.isActive(), "switching automatic checks off stops the timer");
@@ -906,20 +970,202 @@ void TestSettingsStore::legacyPasswordRewrittenProtected()
     QVERIFY2(read().first().Password == QStringLiteral("plain-legacy"), "the password does not read back");
 }
 
-void TestSettingsStore::undecryptablePasswordReadsPlain_data()
+void TestSettingsStore::unreadablePasswordIsKept_data()
 {
-    QTest::addColumn<QString>("value");
-    const QString otherKey = isolatedHome().filePath(QStringLiteral("other.key"));
-    QTest::newRow("made with another key")
-        << PasswordProtector(otherKey).protect(QStringLiteral("elsewhere"));
-    QTest::newRow("corrupt") << QStringLiteral("wardlet-protected:1:bm90IGEgYm94");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("key file missing") << "missing"
+                                      << "the key file %1 does not exist.";
+    QTest::newRow("key file with a line break")
+        << "line break"
+        << "the key file %1 is damaged: it must hold exactly 32 bytes.";
+    QTest::newRow("a folder at the key's place") << "folder"
+                                                 << "the key file %1 cannot be read.";
+    QTest::newRow("another key") << "other key"
+                                 << "the stored value does not match the key file %1";
 }
 
-void TestSettingsStore::undecryptablePasswordReadsPlain()
+// A protected value that cannot be read is never taken as the password and
+// never re-encrypted: a rewrite keeps it as it stands, the key file is left
+// alone, and the passwords come back once the key is put right.
+void TestSettingsStore::unreadablePasswordIsKept()
 {
-    QFETCH(QString, value);
-    writeStore(entryIni("ProfileName=p\nServerAddress=m\nPassword=" + value.toUtf8() + "\n"));
-    QVERIFY2(read().first().Password == value, "an undecryptable value reads as it stands");
+    QFETCH(QString, damage);
+    QFETCH(QString, why);
+    const QString keyPath = PasswordProtector::defaultKeyFilePath();
+    const QString first = PasswordProtector().protect(QStringLiteral("secret-a"));
+    const QString second = PasswordProtector().protect(QStringLiteral("secret-b"));
+    const QByteArray key = fileBytes(keyPath);
+    QCOMPARE(key.size(), 32);
+    writeStore(
+        entryIni("ProfileName=first\nServerAddress=m\nUseHTTPAuth=true\nLogin=u\nPassword=" + first.toUtf8()
+            + "\n")
+            .replace("size=1",
+                "2\\ProfileName=second\n2\\ServerAddress=n\n2\\Password=" + second.toUtf8() + "\nsize=2"));
+    removeKey();
+    if (damage == QLatin1String("line break"))
+        writeFile(keyPath, key + '\n');
+    else if (damage == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(keyPath));
+    else if (damage == QLatin1String("other key"))
+        writeFile(keyPath, QByteArray(32, 'k'));
+    const QByteArray damaged = fileBytes(keyPath);
+
+    const QList<ProfileSettings> profiles = read();
+    QCOMPARE(profiles.size(), 2);
+    QVERIFY2(profiles[0].Password.isEmpty() && profiles[1].Password.isEmpty(),
+        "a value that cannot be read is no password");
+    QVERIFY(!profiles[0].IsValid); // authentication on, and no password to send
+    QVERIFY(profiles[1].IsValid);
+    // Told once, after the profile check: which profiles, which file, what is wrong.
+    QCOMPARE(recorder->texts().value(0), QStringLiteral("Profile 'first': Not specified HTTP password."));
+    QCOMPARE(recorder->boxes.size(), 2);
+    const BoxRecorder::Box notice = recorder->boxes[1];
+    QCOMPARE(notice.title, QStringLiteral("Wardlet: warning"));
+    QCOMPARE(notice.icon, QMessageBox::Warning);
+    QCOMPARE(notice.format, Qt::PlainText);
+    QVERIFY2(notice.text.contains(QStringLiteral("'first', 'second': ") + why.arg(keyPath)),
+        qPrintable(notice.text));
+    QVERIFY2(notice.text.contains(QStringLiteral("Enter the password again")), qPrintable(notice.text));
+
+    // Deleting or saving any profile rewrites them all: both values stay.
+    setSessions(profiles);
+    w->saveProfiles(QString(), true);
+    QCOMPARE(stored("NagiosServers/1/Password").toString(), first);
+    QCOMPARE(stored("NagiosServers/2/Password").toString(), second);
+    QCOMPARE(recorder->boxes.size(), 2);
+    if (damage == QLatin1String("missing"))
+        QVERIFY2(!QFileInfo::exists(keyPath), "no password needed a key");
+    else if (damage == QLatin1String("folder"))
+        QVERIFY(QFileInfo(keyPath).isDir());
+    else
+        QVERIFY2(fileBytes(keyPath) == damaged, "the key file was replaced");
+
+    // The key put right while the program runs: the next rewrite still keeps
+    // both, as no password of theirs was ever in use.
+    removeKey();
+    writeFile(keyPath, key);
+    w->saveProfiles(QString(), true);
+    QCOMPARE(stored("NagiosServers/1/Password").toString(), first);
+    QCOMPARE(stored("NagiosServers/2/Password").toString(), second);
+    recorder->boxes.clear();
+    const QList<ProfileSettings> again = read();
+    QVERIFY2(
+        again[0].Password == QStringLiteral("secret-a") && again[1].Password == QStringLiteral("secret-b"),
+        "the passwords do not read back with the key put right");
+    QVERIFY(recorder->boxes.isEmpty());
+}
+
+void TestSettingsStore::typedPasswordReplacesUnreadable()
+{
+    const QString elsewhere = PasswordProtector(isolatedHome().filePath(QStringLiteral("other.key")))
+                                  .protect(QStringLiteral("old"));
+    writeStore(entryIni("ProfileName=p\nServerAddress=m\nPassword=" + elsewhere.toUtf8() + "\n"));
+    const QList<ProfileSettings> profiles = read();
+    QVERIFY2(profiles.first().Password.isEmpty(), "a value of another key is no password");
+    setSessions(profiles);
+
+    // Saved with the password field left empty: the stored value stays.
+    w->currentProfileName = QStringLiteral("p");
+    w->ui.edServerAddress->setText(QStringLiteral("m"));
+    w->ui.edPassword->clear();
+    w->saveProfiles(QStringLiteral("p"), false);
+    QCOMPARE(stored("NagiosServers/1/Password").toString(), elsewhere);
+
+    // A typed password replaces it, protected with this user's key.
+    w->ui.edPassword->setText(QStringLiteral("typed-new"));
+    w->saveProfiles(QStringLiteral("p"), false);
+    QVERIFY(PasswordProtector::looksProtected(stored("NagiosServers/1/Password").toString()));
+    QVERIFY(stored("NagiosServers/1/Password").toString() != elsewhere);
+    recorder->boxes.clear();
+    QVERIFY2(read().first().Password == QStringLiteral("typed-new"), "the typed password does not read back");
+    QVERIFY(recorder->boxes.isEmpty());
+
+    // A password in use that the user clears is cleared.
+    w->ui.edPassword->clear();
+    w->saveProfiles(QStringLiteral("p"), false);
+    QVERIFY(stored("NagiosServers/1/Password").toString().isEmpty());
+}
+
+void TestSettingsStore::passwordWithoutKeyIsNotBlanked_data()
+{
+    QTest::addColumn<bool>("storedPlain");
+    QTest::addColumn<bool>("all");
+    QTest::newRow("plain value, profile saved") << true << false;
+    QTest::newRow("plain value, every profile rewritten") << true << true;
+    QTest::newRow("protected value, profile saved") << false << false;
+    QTest::newRow("protected value, every profile rewritten") << false << true;
+}
+
+// No key can be had (a folder stands at its path): a save keeps the value
+// stored before and says that the password could not be stored.
+void TestSettingsStore::passwordWithoutKeyIsNotBlanked()
+{
+    QFETCH(bool, storedPlain);
+    QFETCH(bool, all);
+    const QString keyPath = PasswordProtector::defaultKeyFilePath();
+    const QString before
+        = storedPlain ? QStringLiteral("plain-old") : PasswordProtector().protect(QStringLiteral("secret-a"));
+    const QByteArray key = fileBytes(keyPath);
+    removeKey();
+    QVERIFY(QDir().mkpath(keyPath));
+    writeStore(entryIni("ProfileName=p\nServerAddress=m\nPassword=" + before.toUtf8() + "\n"));
+    setSessions(read());
+    recorder->boxes.clear();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No usable key")));
+    if (all) {
+        w->sessions.first()->settings.Password = QStringLiteral("typed-new");
+        w->saveProfiles(QString(), true);
+    } else {
+        w->currentProfileName = QStringLiteral("p");
+        w->ui.edServerAddress->setText(QStringLiteral("m"));
+        w->ui.edPassword->setText(QStringLiteral("typed-new"));
+        w->saveProfiles(QStringLiteral("p"), false);
+        QVERIFY2(
+            w->sessions.first()->settings.Password == QStringLiteral("typed-new"), "not in use for this run");
+    }
+    QVERIFY2(stored("NagiosServers/1/Password").toString() == before, "the stored password was not kept");
+    QVERIFY(!storeText().contains("typed-new"));
+    QVERIFY(QFileInfo(keyPath).isDir());
+    QCOMPARE(recorder->boxes.size(), 1);
+    QCOMPARE(recorder->boxes[0].title, QStringLiteral("Wardlet: warning"));
+    QCOMPARE(recorder->boxes[0].text.section(QLatin1Char('\n'), 0, 1),
+        QStringLiteral(
+            "The HTTP password of these profiles could not be stored, so the value stored before is "
+            "kept:\n'p': the key file %1 cannot be read.")
+            .arg(keyPath));
+
+    if (!storedPlain) {
+        removeKey();
+        writeFile(keyPath, key);
+        QVERIFY2(
+            read().first().Password == QStringLiteral("secret-a"), "the kept password does not read back");
+    }
+}
+
+// The older layout's password leaves the top level only once the converted
+// entry holds it protected; until then it stays there, and in the entry.
+void TestSettingsStore::convertWithoutKeyKeepsOldPassword()
+{
+    QVERIFY(QDir().mkpath(PasswordProtector::defaultKeyFilePath()));
+    writeStore("[General]\nServerAddress=monitor\nUseHTTPAuth=true\nLogin=u\nPassword=legacy-pass\n");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No usable key")));
+    const QList<ProfileSettings> profiles = read();
+    QVERIFY2(profiles.first().Password == QStringLiteral("legacy-pass"), "the old password is not in use");
+    QVERIFY2(stored("Password").toString() == QStringLiteral("legacy-pass"), "the old password was removed");
+    QVERIFY2(stored("NagiosServers/1/Password").toString() == QStringLiteral("legacy-pass"),
+        "the converted entry lost the password");
+    QCOMPARE(recorder->boxes.size(), 1);
+    QVERIFY2(recorder->boxes[0].text.contains(QStringLiteral("'Server <monitor>': the key file")),
+        qPrintable(recorder->boxes[0].text));
+
+    // With a key, the next write protects it.
+    removeKey();
+    setSessions(read());
+    w->saveProfiles(QString(), true);
+    QVERIFY(PasswordProtector::looksProtected(stored("NagiosServers/1/Password").toString()));
+    QVERIFY2(read().first().Password == QStringLiteral("legacy-pass"), "the password does not read back");
 }
 
 void TestSettingsStore::unreadableStoreIsKept()
@@ -948,6 +1194,68 @@ void TestSettingsStore::unreadableStoreIsKept()
     QVERIFY(profiles.isEmpty());
     QCOMPARE(stored("NagiosServers/size").toInt(), 0);
     QVERIFY(!storeText().contains("precious"));
+}
+
+void TestSettingsStore::failedWritesAreReported_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("one profile") << "one";
+    QTest::newRow("every profile") << "all";
+    QTest::newRow("general settings") << "common";
+    QTest::newRow("default configuration") << "default";
+    QTest::newRow("conversion") << "conversion";
+}
+
+// A store that cannot be written: the writer says so, naming the file, and the
+// store stays as it was.
+void TestSettingsStore::failedWritesAreReported()
+{
+    QFETCH(QString, writer);
+    const bool conversion = writer == QLatin1String("conversion");
+    const QByteArray ini = conversion ? QByteArray("[General]\nServerAddress=monitor\n")
+                                      : entryIni("ProfileName=p\nServerAddress=m\n");
+    writeStore(ini);
+    setSessions({ validProfile() });
+    const QString address = w->sessions.first()->settings.ServerAddress;
+    w->currentProfileName = QStringLiteral("p");
+    w->ui.edServerAddress->setText(QStringLiteral("changed"));
+    w->ui.cbAvoidOverlapMsgs->setChecked(!w->avoidOverlappingMessages);
+    // The conversion works on the settings object that has read the store.
+    QSettings oldLayout(storePath(), QSettings::IniFormat);
+    oldLayout.childKeys();
+
+    bool saved = true;
+    QList<ProfileSettings> converted;
+    {
+        StoreBlocker blocker(storePath());
+        QVERIFY(blocker.isBlocked());
+        if (writer == QLatin1String("one"))
+            saved = w->saveProfiles(QStringLiteral("p"), false);
+        else if (writer == QLatin1String("all"))
+            saved = w->saveProfiles(QString(), true);
+        else if (writer == QLatin1String("common"))
+            saved = w->saveCommonSettings();
+        else if (writer == QLatin1String("default"))
+            saved = Wardlet::writeDefaultConfig();
+        else
+            QVERIFY(w->convertOldConfig(oldLayout, converted));
+    }
+    QVERIFY(conversion || !saved);
+    QCOMPARE(storeText(), ini);
+    QCOMPARE(w->sessions.first()->settings.ServerAddress, address);
+    if (writer == QLatin1String("default")) {
+        QVERIFY(recorder->boxes.isEmpty()); // the constructor tells, as it goes on to read
+        return;
+    }
+    QCOMPARE(recorder->boxes.size(), 1);
+    QCOMPARE(recorder->boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(recorder->boxes[0].title, QStringLiteral("Wardlet: warning"));
+    QCOMPARE(recorder->boxes[0].text, StoreBlocker::refusedText(storePath()));
+    if (conversion) {
+        // This run still has the converted profile; the next start converts again.
+        QCOMPARE(converted.size(), 1);
+        QCOMPARE(converted.first().ServerAddress, QStringLiteral("monitor"));
+    }
 }
 
 WARDLET_ISOLATED_TEST_MAIN(TestSettingsStore)

@@ -52,6 +52,10 @@ private Q_SLOTS:
         QCOMPARE(w.geometry().size(), QSize(540, 440));
         QVERIFY(!w.isVisible());
         QCOMPARE(iconImage(w.windowIcon()), iconImage(QIcon(IconNormal)));
+        // Without the close button hint X11 window managers offer no close.
+        const Qt::WindowFlags hints = Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+        QCOMPARE(w.windowFlags() & hints, hints);
     }
 
     // A: the first start writes the default configuration, warns, opens the
@@ -100,9 +104,14 @@ private Q_SLOTS:
             QCOMPARE(answerer.seen.first().title, QStringLiteral("Wardlet: configuration error"));
         QCOMPARE(access.sessions().size(), 1);
         QCOMPARE(ServerSession::activeSessions, 0);
-        QCOMPARE(access.lastBalloonTitle(), QStringLiteral("Wardlet: error"));
+        // The balloon waits for the event loop, when the icon has its place.
+        QVERIFY(access.lastBalloonTitle().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(access.lastBalloonTitle(), QStringLiteral("Wardlet: error"), 10000);
         QCOMPARE(access.lastBalloonText(), QStringLiteral("Can't launch any server profile."));
         QCOMPARE(access.lastBalloonIcon(), QSystemTrayIcon::Critical);
+        access.forgetLastBalloon();
+        QTest::qWait(2500); // longer than the wait for a docked icon: shown once only
+        QVERIFY(access.lastBalloonTitle().isEmpty());
         QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/trouble.wav")));
         QCOMPARE(iconImage(access.trayIcon().icon()), iconImage(QIcon(IconProblem)));
         QCOMPARE(access.trayIcon().toolTip(), QStringLiteral("Wardlet\nNo active profiles found."));

@@ -1,5 +1,6 @@
 // The tray icon, its tooltip and menu, the answers to session messages and
 // the balloon link.
+#include "boxrecorder.h"
 #include "notificationtext.h"
 #include "testhttpserver.h"
 #include "traytestkit.h"
@@ -244,6 +245,7 @@ private Q_SLOTS:
         QTest::newRow("http") << "http://n/extinfo.cgi?type=1&host=web1" << true;
         QTest::newRow("https") << "https://n/x" << true;
         QTest::newRow("capitals") << "HTTP://n/x" << false;
+        QTest::newRow("http without slashes") << "http:n/x" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("leading blank") << " http://n/x" << false;
         QTest::newRow("empty") << "" << false;
@@ -260,6 +262,24 @@ private Q_SLOTS:
         QCOMPARE(catcher.opened.size(), opened ? 1 : 0);
         if (opened)
             QCOMPARE(catcher.opened.first(), QUrl(link));
+    }
+
+    // With no browser the desktop cannot open the link: the user is told,
+    // with the address shown as it is, never as markup.
+    void unopenedLinkIsReported()
+    {
+        auto w = start();
+        WardletTestAccess access(*w);
+        const QString link = QStringLiteral("http://n/extinfo.cgi?host=<b>web1</b>&x=%1");
+        access.lastTrayMessageUrl() = link;
+        BoxRecorder recorder;
+        Q_EMIT access.trayIcon().messageClicked(); // offscreen has no URL handler
+        QCOMPARE(recorder.boxes.size(), 1);
+        const BoxRecorder::Box &box = recorder.boxes.first();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.title, QStringLiteral("Wardlet: warning"));
+        QCOMPARE(box.text, QStringLiteral("The address could not be opened:\n") + link);
+        QCOMPARE(box.format, Qt::PlainText);
     }
 
     // A change balloon leaves its link; the next session message forgets it.
@@ -282,8 +302,11 @@ private Q_SLOTS:
     void balloonTextStaysPlain()
     {
         const QString text = QStringLiteral("Name: <a href=\"file:///x\">web</a> & co");
-        QCOMPARE(NotificationText::escaped(text),
-                 QStringLiteral("Name: &lt;a href=&quot;file:///x&quot;&gt;web&lt;/a&gt; &amp; co"));
+        const QString escaped
+            = QStringLiteral("Name: &lt;a href=&quot;file:///x&quot;&gt;web&lt;/a&gt; &amp; co");
+        QCOMPARE(NotificationText::escaped(text), escaped);
+        QCOMPARE(NotificationText::plain(text, true), escaped);
+        QCOMPARE(NotificationText::plain(text, false), text);
         QCOMPARE(NotificationText::plain(text), text);
     }
 

@@ -104,6 +104,9 @@ private Q_SLOTS:
         WardletTestAccess access(w);
         QVERIFY(access.ui().actionCheckUpdates->isEnabled()); // ending B starts no check
         QVERIFY(!access.updateTimer().isActive());
+        // Ending B's balloon follows once the event loop runs.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            access.lastBalloonText(), QStringLiteral("Can't launch any server profile."), 10000);
         access.lastTrayMessageUrl() = QStringLiteral("http://n/earlier");
         access.forgetLastBalloon();
 
@@ -158,6 +161,25 @@ private Q_SLOTS:
         waitForCheck(access);
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY(!access.updateTimer().isActive());
+    }
+
+    // A check that hangs ends as a failure and gives the action back.
+    void stalledCheckEnablesActionAgain()
+    {
+        proxy.setPage(versionTarget(), "1.2.0.2 http://dl.example/x\n");
+        proxy.setFault(TestHttpServer::HeadersThenSilence);
+        const auto restoreProxy = qScopeGuard([this] { proxy.setFault(TestHttpServer::NoFault); });
+        startDisabledOnly();
+        Wardlet w;
+        WardletTestAccess access(w);
+        access.updater()->setTransferTimeout(300);
+        access.forgetLastBalloon();
+        access.checkUpdates();
+        QVERIFY(!access.ui().actionCheckUpdates->isEnabled());
+        waitForCheck(access);
+        QCOMPARE(access.lastBalloonText(),
+                 QStringLiteral("Can't get information about latest version: 'Connection timed out'"));
+        QVERIFY(access.updateTimer().isActive());
     }
 
     // The version file is outside input: its address cannot add markup, and

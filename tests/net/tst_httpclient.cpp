@@ -31,6 +31,7 @@ class TestHttpClient : public QObject
 
 private Q_SLOTS:
     void runsQueueInOrder();
+    void idsAreUniqueAcrossClients();
     void statusIsNoClientError_data();
     void statusIsNoClientError();
     void failureDropsQueuedRequests_data();
@@ -44,6 +45,11 @@ private Q_SLOTS:
     void certificatePolicy();
     void writesBodyToDevice();
     void closeRunsInQueue();
+    void bodyLimit_data();
+    void bodyLimit();
+    void progressMarkMovesWithTheAnswer();
+    void transferTimeout_data();
+    void transferTimeout();
 };
 
 void TestHttpClient::runsQueueInOrder()
@@ -81,10 +87,28 @@ void TestHttpClient::runsQueueInOrder()
     QVERIFY(done.wait());
 }
 
+void TestHttpClient::idsAreUniqueAcrossClients()
+{
+    // A user that replaces its client must not meet an id of the old one again.
+    QSet<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        HttpClient client;
+        for (const int id : { client.setUser("u"), client.setHost("127.0.0.1", 1), client.close() }) {
+            QVERIFY2(!seen.contains(id), qPrintable(QString::number(id)));
+            seen.insert(id);
+        }
+        client.abort();
+    }
+}
+
 void TestHttpClient::statusIsNoClientError_data()
 {
     QTest::addColumn<int>("status");
+    QTest::newRow("bad request") << 400;
+    QTest::newRow("unauthorized without a challenge") << 401;
     QTest::newRow("not found") << 404;
+    QTest::newRow("teapot") << 418;
+    QTest::newRow("bad gateway") << 502;
     QTest::newRow("server error") << 500;
     QTest::newRow("unavailable") << 503;
     QTest::newRow("forbidden") << 403;
@@ -329,6 +353,120 @@ void TestHttpClient::closeRunsInQueue()
     QVERIFY(done.wait());
     QCOMPARE(reports.ids.mid(1), QList<int>({ get, close }));
     QCOMPARE(client.state(), HttpClient::Unconnected);
+}
+
+void TestHttpClient::bodyLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("streamed");
+    QTest::addColumn<bool>("fits");
+    const qint64 limit = 64 * 1024;
+    QTest::newRow("at the limit") << limit << false << true;
+    QTest::newRow("one byte over") << limit + 1 << false << false;
+    QTest::newRow("200 MB") << qint64(200) * 1024 * 1024 << true << false;
+}
+
+void TestHttpClient::bodyLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, streamed);
+    QFETCH(bool, fits);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    if (streamed)
+        server.setStreamedPage("/big", "head", size);
+    else
+        server.setPage("/big", QByteArray(size, 'b'));
+    server.setPage("/next", "next");
+
+    HttpClient client;
+    client.setMaxBodySize(64 * 1024);
+    Reports reports(&client);
+    QSignalSpy done(&client, &HttpClient::done);
+    client.setHost("127.0.0.1", server.port());
+    const int id = client.get("/big");
+    client.get("/next");
+    QVERIFY(done.wait(60000));
+    QCOMPARE(reports.ids.at(1), id);
+    QCOMPARE(reports.errors.at(1), !fits);
+    if (fits) {
+        QCOMPARE(reports.bodies.at(1).size(), size);
+        QCOMPARE(reports.bodies.last(), QByteArray("next"));
+        return;
+    }
+    QCOMPARE(client.error(), HttpClient::ResponseTooLarge);
+    QCOMPARE(client.errorString(), QStringLiteral("The reply is larger than 65536 bytes"));
+    QVERIFY(reports.bodies.at(1).isEmpty());
+    QCOMPARE(reports.ids.size(), 2); // the rest of the queue is dropped
+    if (streamed) // given up early: the server got nowhere near the end
+        QVERIFY2(server.streamedBytes() < size / 4, qPrintable(QString::number(server.streamedBytes())));
+}
+
+void TestHttpClient::progressMarkMovesWithTheAnswer()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    server.setPage("/slow", "abcdef");
+    server.setFault(TestHttpServer::HeadersThenSilence);
+
+    HttpClient client;
+    client.setHost("127.0.0.1", server.port());
+    client.get("/slow");
+    const quint64 start = client.progressMark();
+    QTRY_VERIFY(client.progressMark() > start); // the headers
+    const quint64 afterHeaders = client.progressMark();
+    QTest::qWait(200);
+    QCOMPARE(client.progressMark(), afterHeaders);
+    client.abort();
+
+    server.setFault(TestHttpServer::Trickle);
+    server.setTrickle(1, 20);
+    QSignalSpy done(&client, &HttpClient::done);
+    client.get("/slow");
+    quint64 mark = client.progressMark();
+    for (int piece = 0; piece < 3; ++piece) {
+        QTRY_VERIFY(client.progressMark() > mark);
+        mark = client.progressMark();
+    }
+    QVERIFY(done.wait());
+    QCOMPARE(client.readAll(), QByteArray("abcdef"));
+}
+
+void TestHttpClient::transferTimeout_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("timesOut");
+    QTest::newRow("no answer") << int(TestHttpServer::NoReply) << true;
+    QTest::newRow("headers, then silence") << int(TestHttpServer::HeadersThenSilence) << true;
+    // Slower in all than the time-out, but never silent for that long.
+    QTest::newRow("trickle") << int(TestHttpServer::Trickle) << false;
+}
+
+void TestHttpClient::transferTimeout()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, timesOut);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    server.setPage("/version", "1.2.0.2 http://a");
+    server.setFault(TestHttpServer::Fault(fault));
+    server.setTrickle(1, 50);
+
+    HttpClient client;
+    client.setTransferTimeout(400);
+    Reports reports(&client);
+    QSignalSpy done(&client, &HttpClient::done);
+    client.setHost("127.0.0.1", server.port());
+    client.get("/version");
+    QVERIFY(done.wait(20000));
+    QCOMPARE(reports.errors.last(), timesOut);
+    if (timesOut) {
+        QCOMPARE(client.error(), HttpClient::TimedOut);
+        QCOMPARE(client.errorString(), QStringLiteral("Connection timed out"));
+        QCOMPARE(client.state(), HttpClient::Unconnected);
+    } else {
+        QCOMPARE(reports.bodies.last(), QByteArray("1.2.0.2 http://a"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)

@@ -88,6 +88,12 @@ bool poll(ServerSession &session)
     return settle(session);
 }
 
+// Runs the event loop until the running transfer has received something more.
+bool moved(ServerSession &session, quint64 since)
+{
+    return QTest::qWaitFor([&] { return session.http->progressMark() > since; }, 20000);
+}
+
 NagiosObjectInfo record(int type, const QString &name)
 {
     return NagiosObjectInfo { type, NagiosObjectInfo::ProblemState, name, QString(), QString(), QString() };
@@ -169,6 +175,9 @@ private Q_SLOTS:
     void goodRepliesDoNotRestoreAllowance();
     void connectTimeoutIsSummedOverPolls_data();
     void connectTimeoutIsSummedOverPolls();
+    void stalledReplyIsTimeout_data();
+    void stalledReplyIsTimeout();
+    void slowPageStillArrives();
     void credentials_data();
     void credentials();
     void authFailureReportedOnceWhileOpen();
@@ -178,6 +187,7 @@ private Q_SLOTS:
     void setSettingsKeepsOrDropsProblems_data();
     void setSettingsKeepsOrDropsProblems();
     void setSettingsLeavesErrorState();
+    void setSettingsWithoutHostsKeepsFirstServicesReply();
     void twoActiveSessions();
     void badBodies_data();
     void badBodies();
@@ -288,8 +298,10 @@ void TestServerSession::failures_data()
     // both pages of the poll count.
     QTest::addColumn<int>("pollOfReport");
 
-    QTest::newRow("404") << 404 << int(TestHttpServer::NoFault) << false << statusText(404) << 2;
-    QTest::newRow("500") << 500 << int(TestHttpServer::NoFault) << false << statusText(500) << 2;
+    // Whatever error Qt attaches to them, these are answers of the server.
+    for (const int status : { 400, 401, 403, 404, 418, 500, 502, 503 })
+        QTest::addRow("%d", status) << status << int(TestHttpServer::NoFault) << false << statusText(status)
+                                    << 2;
     QTest::newRow("refused") << 200 << int(TestHttpServer::NoFault) << true << QueryErrorStart << 4;
     QTest::newRow("closed without reply")
         << 200 << int(TestHttpServer::CloseWithoutReply) << false << QueryErrorStart << 4;
@@ -438,6 +450,110 @@ void TestServerSession::connectTimeoutIsSummedOverPolls()
     // No request was sent meanwhile, and the attempt is still running.
     QCOMPARE(session.hostsRequestId, hostsId);
     QCOMPARE(session.http->state(), HttpClient::Connecting);
+}
+
+void TestServerSession::stalledReplyIsTimeout_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("pollsPerTimeout"); // after the poll that sent the requests
+
+    // Silent polls add up as a connection attempt does; the poll that sees the
+    // headers arrive is not silent.
+    QTest::newRow("no answer, 30 s") << int(TestHttpServer::NoReply) << 30 << 1;
+    QTest::newRow("no answer, 10 s") << int(TestHttpServer::NoReply) << 10 << 3;
+    QTest::newRow("headers then silence, 30 s") << int(TestHttpServer::HeadersThenSilence) << 30 << 2;
+    QTest::newRow("headers then silence, 10 s") << int(TestHttpServer::HeadersThenSilence) << 10 << 4;
+    // Moving, but for longer than ten periods or five minutes, whichever is longer.
+    QTest::newRow("trickle, 30 s") << int(TestHttpServer::Trickle) << 30 << 10;
+    QTest::newRow("trickle, 10 s") << int(TestHttpServer::Trickle) << 10 << 30;
+    QTest::newRow("trickle, 60 s") << int(TestHttpServer::Trickle) << 60 << 10;
+}
+
+// A transfer that hangs is a time-out under the error rule, and is abandoned.
+void TestServerSession::stalledReplyIsTimeout()
+{
+    QFETCH(int, fault);
+    QFETCH(int, period);
+    QFETCH(int, pollsPerTimeout);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    server.setFault(TestHttpServer::Fault(fault));
+    server.setTrickle(1, 20);
+    ProfileSettings profile = testProfile(server.port());
+    profile.RequestPeriod = period;
+
+    ServerSession session(profile, true);
+    session.timer.stop();
+    Messages messages(session);
+    // Time-outs 1 to 3 pass silently; the fourth is reported.
+    for (int timeout = 1; timeout <= 4; ++timeout) {
+        if (timeout > 1)
+            QMetaObject::invokeMethod(&session, "processTimer"); // starts afresh
+        quint64 mark = session.http->progressMark();
+        const int hostsId = session.hostsRequestId;
+        QTRY_COMPARE(server.requestCount(), timeout);
+        QTRY_COMPARE(session.http->state(), HttpClient::Reading); // connected, not connecting
+        for (int i = 1; i <= pollsPerTimeout; ++i) {
+            if (fault == TestHttpServer::Trickle || (fault == TestHttpServer::HeadersThenSilence && i == 1))
+                QVERIFY(moved(session, mark));
+            mark = session.http->progressMark();
+            QVERIFY(session.http->hasPendingRequests());
+            QMetaObject::invokeMethod(&session, "processTimer");
+            QCOMPARE(session.errorCount, i < pollsPerTimeout ? timeout - 1 : qMin(timeout, 3));
+        }
+        QCOMPARE(messages.texts.size(), timeout == 4 ? 1 : 0);
+        // Nothing was queued behind the stuck request, and it is given up.
+        QCOMPARE(session.hostsRequestId, hostsId);
+        QVERIFY(!session.http->hasPendingRequests());
+        QCOMPARE(session.connectWaitSeconds, 0);
+        QTest::qWait(50);
+        QCOMPARE(server.requestCount(), timeout);
+    }
+    QCOMPARE(messages.texts.first(), TimeoutText);
+    QCOMPARE(messages.kinds.first(), ServerSession::ErrorMessage);
+    QVERIFY(session.inErrorState);
+
+    // The server behaves again.
+    server.setFault(TestHttpServer::NoFault);
+    QVERIFY(poll(session));
+    QCOMPARE(messages.texts, QStringList({ TimeoutText, Established }));
+    QCOMPARE(session.downHostsCount(), 3);
+}
+
+// A transfer that keeps moving is left to finish, even over many polls.
+void TestServerSession::slowPageStillArrives()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    server.setFault(TestHttpServer::Trickle);
+    server.setTrickle(1024, 50);
+    ProfileSettings profile = testProfile(server.port());
+    profile.RequestPeriod = 10;
+
+    ServerSession session(profile, true);
+    session.timer.stop();
+    Messages messages(session);
+    int polls = 0;
+    while (session.http->hasPendingRequests() && polls < 30) {
+        const quint64 mark = session.http->progressMark();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return session.http->progressMark() > mark || !session.http->hasPendingRequests(); },
+            20000));
+        if (!session.http->hasPendingRequests())
+            break;
+        QMetaObject::invokeMethod(&session, "processTimer");
+        ++polls;
+    }
+    QVERIFY(settle(session));
+    QVERIFY2(polls > 10, qPrintable(QString::number(polls))); // both pages took many polls
+    QCOMPARE(server.requests(), QStringList({ hostsTarget(), servicesTarget() }));
+    QCOMPARE(messages.texts, QStringList({ Established }));
+    QCOMPARE(session.errorCount, 0);
+    QCOMPARE(session.downHostsCount(), 3);
+    QVERIFY(session.problemServicesCount() > 0);
 }
 
 void TestServerSession::credentials_data()
@@ -685,6 +801,29 @@ void TestServerSession::setSettingsLeavesErrorState()
     QVERIFY(settle(session));
     QCOMPARE(messages.texts.last(), Established);
     QCOMPARE(session.downHostsCount(), 3);
+}
+
+// The first request of the new client must not be taken for a stale reply of
+// the old one's: with host monitoring off, it is the services page.
+void TestServerSession::setSettingsWithoutHostsKeepsFirstServicesReply()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    ServerSession session(testProfile(server.port()), true);
+    session.timer.stop();
+    Messages messages(session);
+    QSignalSpy changes(&session, &ServerSession::newDataAvailable);
+    QVERIFY(settle(session));
+    QCOMPARE(changes.count(), 2);
+
+    ProfileSettings next = session.settings;
+    next.EnableHostsMonitoring = false;
+    session.setSettings(next);
+    QVERIFY(settle(session));
+    QCOMPARE(messages.texts, QStringList({ Established, Established }));
+    QCOMPARE(changes.count(), 3); // the first pass reports its list, empty or not
+    QVERIFY(session.problemServicesCount() > 0);
 }
 
 void TestServerSession::twoActiveSessions()

@@ -50,7 +50,12 @@ QString serviceLine(const QString &service, const QString &href)
 
 void TestSessionParsing::firstHostsPage()
 {
-    ServerSession session(defaultProfile(), false);
+    // The service positions differ, so a hosts parse that read them would fail.
+    ProfileSettings profile = defaultProfile();
+    profile.SrvStatRxPos = 2;
+    profile.SrvLinkRxPos = 3;
+    profile.SrvNameRxPos = 1;
+    ServerSession session(profile, false);
     ChangeRecorder rec(session);
     session.hostsPage = readFixture(QStringLiteral("hosts-down.html"));
     session.parseHostsStatus();
@@ -208,7 +213,12 @@ void TestSessionParsing::objectLink()
 
 void TestSessionParsing::servicesPage()
 {
-    ServerSession session(defaultProfile(), false);
+    // The host positions differ, so a services parse that read them would fail.
+    ProfileSettings profile = defaultProfile();
+    profile.HostStatRxPos = 3;
+    profile.HostLinkRxPos = 1;
+    profile.HostNameRxPos = 2;
+    ServerSession session(profile, false);
     ChangeRecorder rec(session);
     session.servicesPage = readFixture(QStringLiteral("services-problems.html"));
     session.parseServicesStatus();

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -105,6 +106,17 @@ inline QList<QVariantMap> readEntries()
     return entries;
 }
 
+inline QString storePath()
+{
+    return QSettings(OrganizationName, ApplicationName).fileName();
+}
+
+inline QByteArray storeBytes()
+{
+    QFile file(storePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline int storedSize()
 {
     QSettings settings(OrganizationName, ApplicationName);
@@ -130,11 +142,12 @@ struct SeenBox
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Answers message boxes as they come up, in order, and records what they said.
-// A box that comes up with no answer left is recorded and closed with its
-// escape button, so a test never hangs on it.
+// A box that comes up with no answer left, or with an answer it does not offer,
+// is recorded and closed with its escape button, so a test never hangs on it.
 class BoxAnswerer : public QObject
 {
 public:
@@ -162,13 +175,15 @@ private:
         if (!box || box == current)
             return;
         current = box;
-        seen.append({ box->windowTitle(), box->text(), box->icon() });
+        seen.append({ box->windowTitle(), box->text(), box->icon(), box->textFormat() });
         QAbstractButton *button = nullptr;
         if (next < answers.size()) {
             if (edits.contains(next) && edits[next].first)
                 edits[next].first->setText(edits[next].second);
             button = box->button(answers[next++]);
-        } else {
+        }
+        // No answer left, or one this box does not offer: closed unanswered.
+        if (!button) {
             ++unanswered;
             button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
         }

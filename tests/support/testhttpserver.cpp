@@ -8,6 +8,9 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -16,6 +19,8 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 400:
+        return "Bad Request";
     case 301:
         return "Moved Permanently";
     case 302:
@@ -26,8 +31,12 @@ QByteArray reasonPhrase(int status)
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 418:
+        return "I'm a teapot";
     case 500:
         return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
     case 503:
         return "Service Unavailable";
     default:
@@ -120,6 +129,22 @@ void TestHttpServer::setFault(Fault newFault)
     fault = newFault;
 }
 
+void TestHttpServer::setTrickle(int chunkBytes, int intervalMs)
+{
+    trickleBytes = chunkBytes;
+    trickleIntervalMs = intervalMs;
+}
+
+void TestHttpServer::setStreamedPage(const QString &target, const QByteArray &head, qint64 size)
+{
+    streamedPages.insert(target, StreamedPage { head, size });
+}
+
+qint64 TestHttpServer::streamedBytes() const
+{
+    return streamed;
+}
+
 int TestHttpServer::requestCount() const
 {
     return int(targets.size());
@@ -204,6 +229,15 @@ bool TestHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
         buffers.remove(socket);
         socket->disconnectFromHost();
         return false;
+    case HeadersThenSilence:
+    case Trickle: {
+        const QByteArray body = pages.value(target, Page { QByteArray(1000, 'x'), 200 }).body;
+        const int status = pages.value(target, Page { QByteArray(), 200 }).status;
+        socket->write(responseHead(status, body.size(), keepAlive));
+        if (fault == Trickle)
+            trickle(socket, body);
+        return false;
+    }
     case CloseMidReply: {
         const QByteArray body = pages.value(target, Page { QByteArray(1000, 'x'), 200 }).body;
         QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
@@ -223,6 +257,12 @@ bool TestHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
             return keepAlive;
         }
     }
+    const auto streamedPage = streamedPages.constFind(target);
+    if (streamedPage != streamedPages.constEnd()) {
+        socket->write(responseHead(200, streamedPage->size, keepAlive));
+        stream(socket, streamedPage->head, streamedPage->size);
+        return false;
+    }
     const auto page = pages.constFind(target);
     if (page == pages.constEnd())
         writeResponse(socket, 404, "<html><body>Not found</body></html>", keepAlive);
@@ -231,19 +271,57 @@ bool TestHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
     return keepAlive;
 }
 
-void TestHttpServer::writeResponse(
-    QTcpSocket *socket, int status, const QByteArray &body, bool keepAlive, const QByteArray &extraHeaders)
+QByteArray TestHttpServer::responseHead(
+    int status, qint64 size, bool keepAlive, const QByteArray &extraHeaders)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     head += "Content-Type: text/html; charset=UTF-8\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(size) + "\r\n";
     head += extraHeaders;
     head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     head += "\r\n";
-    socket->write(head);
+    return head;
+}
+
+void TestHttpServer::writeResponse(
+    QTcpSocket *socket, int status, const QByteArray &body, bool keepAlive, const QByteArray &extraHeaders)
+{
+    socket->write(responseHead(status, body.size(), keepAlive, extraHeaders));
     socket->write(body);
     if (!keepAlive) {
         buffers.remove(socket);
         socket->disconnectFromHost();
     }
+}
+
+void TestHttpServer::trickle(QTcpSocket *socket, const QByteArray &body)
+{
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, body, sent] {
+        socket->write(body.mid(*sent, trickleBytes));
+        *sent += trickleBytes;
+        if (*sent >= body.size())
+            timer->deleteLater();
+    });
+    timer->start(trickleIntervalMs);
+}
+
+void TestHttpServer::stream(QTcpSocket *socket, const QByteArray &head, qint64 size)
+{
+    const QByteArray filler(64 * 1024, 'x');
+    auto written = std::make_shared<qint64>(0);
+    // Topped up whenever the socket has handed most of its buffer to the kernel.
+    const auto fill = [this, socket, head, size, filler, written] {
+        while (*written < size && socket->bytesToWrite() < 4 * filler.size()) {
+            const QByteArray &source = *written < head.size() ? head : filler;
+            const qint64 offset = *written < head.size() ? *written : 0;
+            const qint64 n = qMin(size - *written, qint64(source.size()) - offset);
+            socket->write(source.constData() + offset, n);
+            *written += n;
+            streamed += n;
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+    fill();
 }

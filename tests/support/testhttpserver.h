@@ -20,6 +20,7 @@ class QTcpSocket;
 //   server.setPageFile("/v.txt", QFINDTESTDATA("data/version.txt"));
 //   server.setCredentials("nagiosadmin", "secret"); // Basic auth for every page
 //   server.setFault(TestHttpServer::CloseMidReply);
+//   server.setStreamedPage("/big.txt", "1.2.0.2 ", 200 * 1024 * 1024); // made as it is sent
 //   ... server.port(), server.requestCount(), server.requests()
 //
 // Unknown targets get 404. Connections are kept alive unless the client asks
@@ -39,7 +40,9 @@ public:
         CloseWithoutReply, // read the request, close without a byte
         CloseMidReply, // headers and half the body, then close
         Garbage, // bytes that are no HTTP response, then close
-        NoReply // read the request, never answer
+        NoReply, // read the request, never answer
+        HeadersThenSilence, // the page's headers, then not a byte more
+        Trickle // the page's headers, then its body a little at a time (setTrickle)
     };
 
     explicit TestHttpServer(QObject *parent = nullptr);
@@ -54,6 +57,12 @@ public:
     void removePage(const QString &target);
     void setCredentials(const QString &user, const QString &password);
     void setFault(Fault fault);
+    // Pace of Trickle: chunkBytes of the body every intervalMs (1 byte a second by default).
+    void setTrickle(int chunkBytes, int intervalMs);
+    // A page of size bytes, head first and filler after it, written only as fast
+    // as the client takes it, so a huge page costs the test no memory.
+    void setStreamedPage(const QString &target, const QByteArray &head, qint64 size);
+    qint64 streamedBytes() const; // body bytes of streamed pages written so far
 
     int requestCount() const;
     QStringList requests() const; // request targets in arrival order
@@ -76,9 +85,23 @@ private:
     bool answer(QTcpSocket *socket, const QByteArray &head);
     void writeResponse(QTcpSocket *socket, int status, const QByteArray &body, bool keepAlive,
         const QByteArray &extraHeaders = QByteArray());
+    static QByteArray responseHead(
+        int status, qint64 size, bool keepAlive, const QByteArray &extraHeaders = QByteArray());
+    void trickle(QTcpSocket *socket, const QByteArray &body);
+    void stream(QTcpSocket *socket, const QByteArray &head, qint64 size);
 
     QTcpServer *server = nullptr;
+    struct StreamedPage
+    {
+        QByteArray head;
+        qint64 size = 0;
+    };
+
     QHash<QString, Page> pages;
+    QHash<QString, StreamedPage> streamedPages;
+    qint64 streamed = 0;
+    int trickleBytes = 1;
+    int trickleIntervalMs = 1000;
     QHash<QTcpSocket *, QByteArray> buffers;
     QString user;
     QString password;

@@ -31,6 +31,10 @@ public:
     bool &disableAutoUpdate() { return w.disableAutoUpdate; }
     int &numMenuOnLmk() { return w.numMenuOnLmk; }
     QDir &dataDir() { return w.dataDir; }
+    // Whether lists of changes are still waiting to be announced.
+    bool announcing() const { return !w.pendingChanges.empty(); }
+    // Replaces how a shown pop-up's frame is measured.
+    std::function<QSize()> &popupFrameProbe() { return w.popupFrameProbe; }
 
     void updateTrayIcon() { w.updateTrayIcon(); }
     void updateTrayToolTip() { w.updateTrayToolTip(); }

@@ -26,6 +26,10 @@ private Q_SLOTS:
     void reportsFailures();
     void emptyLocationFailsAtOnce_data();
     void emptyLocationFailsAtOnce();
+    void stalledCheckFails_data();
+    void stalledCheckFails();
+    void versionFileIsBounded_data();
+    void versionFileIsBounded();
     void failedCheckKeepsEarlierVersion();
     void checkDuringCheckIsFolded();
     void checkNowStartsAtOnce();
@@ -132,8 +136,10 @@ void TestHttpUpdater::reportsFailures_data()
 
     const QString code
         = QStringLiteral("Can't get information about updates location. Server return HTTP code: ");
-    QTest::newRow("404") << 404 << int(TestHttpServer::NoFault) << false << code + "404";
-    QTest::newRow("500") << 500 << int(TestHttpServer::NoFault) << false << code + "500";
+    // Whatever error Qt attaches to them, these are answers of the server.
+    for (const int status : { 400, 401, 403, 404, 418, 500, 502, 503 })
+        QTest::addRow("%d", status) << status << int(TestHttpServer::NoFault) << false
+                                    << code + QString::number(status);
     QTest::newRow("refused") << 200 << int(TestHttpServer::NoFault) << true << QString();
     QTest::newRow("closed mid reply") << 200 << int(TestHttpServer::CloseMidReply) << false << QString();
     QTest::newRow("garbage") << 200 << int(TestHttpServer::Garbage) << false << QString();
@@ -179,6 +185,72 @@ void TestHttpUpdater::emptyLocationFailsAtOnce()
     QCOMPARE(finished.count(), 1);
     QVERIFY(updater.error);
     QCOMPARE(updater.errorString, QStringLiteral("Invalid server address or path to update information."));
+}
+
+void TestHttpUpdater::stalledCheckFails_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("no answer") << int(TestHttpServer::NoReply) << true;
+    QTest::newRow("headers, then silence") << int(TestHttpServer::HeadersThenSilence) << true;
+    // Slower in all than the time-out, but never silent for that long.
+    QTest::newRow("trickle") << int(TestHttpServer::Trickle) << false;
+}
+
+void TestHttpUpdater::stalledCheckFails()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, fails);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    server.setPage(VersionTarget, "1.2.0.2 http://a");
+    server.setFault(TestHttpServer::Fault(fault));
+    server.setTrickle(1, 50);
+    HttpUpdater updater("127.0.0.1", server.port(), VersionPath, VersionFile);
+    updater.setTransferTimeout(400);
+    QVERIFY(runCheck(updater));
+    QCOMPARE(updater.error, fails);
+    if (fails)
+        QCOMPARE(updater.errorString, QStringLiteral("Connection timed out"));
+    else
+        QCOMPARE(updater.latestVersion, OwnVersion + 1);
+}
+
+void TestHttpUpdater::versionFileIsBounded_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("streamed");
+    QTest::addColumn<bool>("parsed");
+    const qint64 limit = 64 * 1024;
+    QTest::newRow("64 KiB") << limit << false << true;
+    QTest::newRow("64 KiB and a byte") << limit + 1 << false << false;
+    QTest::newRow("200 MB") << qint64(200) * 1024 * 1024 << true << false;
+}
+
+// The version file is one line; a huge answer is not read.
+void TestHttpUpdater::versionFileIsBounded()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, streamed);
+    QFETCH(bool, parsed);
+    const QByteArray head = "1.2.0.2 http://a/";
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    if (streamed)
+        server.setStreamedPage(VersionTarget, head, size);
+    else
+        server.setPage(VersionTarget, head + QByteArray(size - head.size(), 'x'));
+    HttpUpdater updater("127.0.0.1", server.port(), VersionPath, VersionFile);
+    QVERIFY(runCheck(updater));
+    QCOMPARE(updater.error, !parsed);
+    if (parsed) {
+        QCOMPARE(updater.latestVersion, OwnVersion + 1);
+        return;
+    }
+    QCOMPARE(updater.errorString, QStringLiteral("The reply is larger than 65536 bytes"));
+    QCOMPARE(updater.latestVersion, 0u);
+    if (streamed) // given up early: the server got nowhere near the end
+        QVERIFY2(server.streamedBytes() < size / 4, qPrintable(QString::number(server.streamedBytes())));
 }
 
 void TestHttpUpdater::failedCheckKeepsEarlierVersion()
