@@ -18,7 +18,7 @@ QSet<QString> builtInExpressions()
 }
 
 // QRegExp's rules where PCRE2's defaults differ: "." matches every character
-// and "\s" every Unicode space.
+// and "\s" every Unicode space (but for U+180E, no longer a space to QChar).
 constexpr QRegularExpression::PatternOptions PcreOptions = QRegularExpression::CaseInsensitiveOption
     | QRegularExpression::DotMatchesEverythingOption | QRegularExpression::UseUnicodePropertiesOption;
 

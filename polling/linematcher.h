@@ -19,6 +19,8 @@ public:
     enum Engine { QRegExpEngine, PcreEngine };
 
     explicit LineMatcher(const QString &expression);
+    // A chosen engine, to compare the two; PcreEngine is meant for the
+    // built-in expressions, whose ".*" it makes lazy.
     LineMatcher(const QString &expression, Engine engine);
 
     // One of the default expressions or of those built from the Basic switches.
