@@ -80,8 +80,8 @@ Result measure(bool hosts, int rows, int repeats)
     const QString &expression = hosts ? settings.UserDefHostsRegExp : settings.UserDefSrvcsRegExp;
     Result r;
     for (int i = 0; i < repeats; ++i) {
-        r.qregexp = std::min(r.qregexp,
-            millis([&] { r.matches = bareScan(page, expression, LineMatcher::QRegExpEngine); }));
+        r.qregexp = std::min(
+            r.qregexp, millis([&] { r.matches = bareScan(page, expression, LineMatcher::QRegExpEngine); }));
         r.pcre = std::min(
             r.pcre, millis([&] { r.pcreMatches = bareScan(page, expression, LineMatcher::PcreEngine); }));
         ServerSession session(settings, false);
@@ -96,9 +96,10 @@ Result measure(bool hosts, int rows, int repeats)
 
 void measureParsing(const BenchOptions &options)
 {
-    std::printf("| page | rows | QRegExp scan (ms) | QRegularExpression scan (ms) | speedup | first parse (ms) | "
-                "second parse (ms) | first/scan | second/scan | peak RSS (MiB) |\n"
-                "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf(
+        "| page | rows | QRegExp scan (ms) | QRegularExpression scan (ms) | speedup | first parse (ms) | "
+        "second parse (ms) | first/scan | second/scan | peak RSS (MiB) |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     double worstGrowth = 0;
     for (const bool hosts : { true, false }) {
         const char *kind = hosts ? "hosts" : "services";

@@ -70,14 +70,15 @@ int main(int argc, char *argv[])
             options.stormChanges = std::max(1, value.toInt());
         else {
             std::fprintf(stderr,
-                "usage: bench_parse [--sizes N,N..] [--turn-sizes N,N..] [--repeats N] [--storm N] [--summary]\n");
+                "usage: bench_parse [--sizes N,N..] [--turn-sizes N,N..] [--repeats N] [--storm N] "
+                "[--summary]\n");
             return 2;
         }
         ++i;
     }
 
-    std::stable_sort(parts().begin(), parts().end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        parts().begin(), parts().end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &part : std::as_const(parts()))
         part.second(options);
 
