@@ -91,16 +91,6 @@ QString passwordProblemText(PasswordProtector::Problem problem)
     return QString();
 }
 
-QString joinedStatuses(const QList<std::pair<bool, const char *>> &choices)
-{
-    QStringList chosen;
-    for (const auto &choice : choices) {
-        if (choice.first)
-            chosen.append(QLatin1String(choice.second));
-    }
-    return chosen.join(QLatin1Char('|'));
-}
-
 } // namespace
 
 QString Wardlet::normalisedExecDir(QString dir)
@@ -405,18 +395,14 @@ void Wardlet::commonSettingsToForm()
 
 void Wardlet::makeBasicRegExps(ProfileSettings &profile)
 {
-    const QString hosts = joinedStatuses({ { profile.UseHostDownStat, "statusHOSTDOWN" },
-        { profile.UseHostUnreachStat, "statusHOSTUNREACHABLE" } });
-    profile.UserDefHostsRegExp = QString(ServerSession::HostsRegExpTemplate)
-                                     .replace(QStringLiteral("status_list"), hosts, Qt::CaseSensitive);
+    profile.UserDefHostsRegExp
+        = ServerSession::basicHostsRegExp(profile.UseHostDownStat, profile.UseHostUnreachStat);
     profile.HostStatRxPos = 1;
     profile.HostLinkRxPos = 2;
     profile.HostNameRxPos = 3;
 
-    const QString services = joinedStatuses({ { profile.UseSrvCritStat, "statusBGCRITICAL" },
-        { profile.UseSrvWarnStat, "statusBGWARNING" }, { profile.UseSrvUnknStat, "statusBGUNKNOWN" } });
-    profile.UserDefSrvcsRegExp = QString(ServerSession::ServicesRegExpTemplate)
-                                     .replace(QStringLiteral("status_list"), services, Qt::CaseSensitive);
+    profile.UserDefSrvcsRegExp = ServerSession::basicServicesRegExp(
+        profile.UseSrvCritStat, profile.UseSrvWarnStat, profile.UseSrvUnknStat);
     profile.SrvStatRxPos = 1;
     profile.SrvLinkRxPos = 2;
     profile.SrvNameRxPos = 3;

@@ -1,16 +1,17 @@
-// Parse cost against the floor of matching the same lines with the same
-// expression: first parse (every row new), second parse (nothing changed)
-// and a bare scan, for hosts and services pages of growing size.
+// Matching and parse cost of generated Nagios 4 pages: the built-in
+// expression matched with QRegExp and with QRegularExpression side by side,
+// and the session's first parse (every row new) and second parse (nothing
+// changed) against the floor of matching the same lines.
+#include "benchparts.h"
+#include "linematcher.h"
+#include "nagiospages.h"
 #include "pagelines.h"
 #include "serversession.h"
-#include "stormbench.h"
+#include "testprofile.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegExp>
-#include <QStringList>
-#include <QTextStream>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,93 +23,13 @@
 
 namespace {
 
-ProfileSettings benchProfile()
+// The same line walk and expression as a parse, without records or names.
+int bareScan(const QString &page, const QString &expression, LineMatcher::Engine engine)
 {
-    ProfileSettings s {};
-    s.ProfileName = QStringLiteral("bench");
-    s.ProfileEnabled = s.IsValid = true;
-    s.ServerAddress = QStringLiteral("nagios.example.org");
-    s.ServerPort = ServerSession::DefaultHttpPort;
-    s.UserDefNagiosExecDir = ServerSession::DefaultExecDir;
-    s.AllExceptSpecifedHosts = s.AllExceptSpecifedSrvcs = true;
-    s.UserDefHostsRegExp = ServerSession::DefaultHostsRegExp;
-    s.UserDefSrvcsRegExp = ServerSession::DefaultServicesRegExp;
-    s.HostStatRxPos = s.SrvStatRxPos = 1;
-    s.HostLinkRxPos = s.SrvLinkRxPos = 2;
-    s.HostNameRxPos = s.SrvNameRxPos = 3;
-    s.EnableHostsMonitoring = s.ShowHostsMessages = true;
-    s.EnableSrvcsMonitoring = s.ShowSrvcsMessages = true;
-    return s;
-}
-
-const char *pageHead = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n<head>\n"
-                       "<title>Current Network Status</title>\n</head>\n<body class='status'>\n"
-                       "<table border=0 width=100% class='status'>\n";
-const char *pageTail = "</table>\n</body>\n</html>\n";
-
-// A host detail row: the status cell line among some twenty other lines.
-QString hostsPage(int rows)
-{
-    QString page = QString::fromLatin1(pageHead);
-    for (int i = 0; i < rows; ++i) {
-        const QString name = QStringLiteral("host-%1.example.org").arg(i);
-        const QString cls
-            = i % 3 ? QStringLiteral("statusHOSTDOWN") : QStringLiteral("statusHOSTUNREACHABLE");
-        page += QStringLiteral(
-            "<tr>\n<td class='%1'><table border=0 width='100%' cellpadding=0 cellspacing=0>\n<tr>\n"
-            "<td align='left'>\n<table border=0 cellpadding=0 cellspacing=0>\n<tr>\n"
-            "<td align=left valign=center class='%1'><a href='extinfo.cgi?type=1&host=%2' "
-            "title='10.%3.%4.%5'>%2</a>&nbsp;</td>\n"
-            "</tr>\n</table>\n</td>\n<td align=right valign=center>\n"
-            "<table border=0 cellpadding=0 cellspacing=0>\n<tr>\n"
-            "<td><a href='status.cgi?host=%2'><img src='/nagios/images/status2.gif' border=0 "
-            "alt='View Service Details For This Host'></a></td>\n"
-            "</tr>\n</table>\n</td>\n</tr>\n</table>\n</td>\n"
-            "<td class='%1'>DOWN</td>\n<td class='statusOdd' nowrap>05-12-2024 10:24:41</td>\n"
-            "<td class='statusOdd' nowrap>0d  1h 12m 40s</td>\n"
-            "<td class='statusOdd' valign='center'>CRITICAL - Host Unreachable&nbsp;</td>\n</tr>\n")
-                    .arg(cls, name)
-                    .arg(i / 65536)
-                    .arg(i / 256 % 256)
-                    .arg(i % 256);
-    }
-    return page + QString::fromLatin1(pageTail);
-}
-
-// A service detail row; every fourth service starts a new host.
-QString servicesPage(int rows)
-{
-    QString page = QString::fromLatin1(pageHead);
-    for (int i = 0; i < rows; ++i) {
-        const QString host = QStringLiteral("host-%1.example.org").arg(i / 4);
-        const QString service = QStringLiteral("Check %1").arg(i % 4);
-        page += QStringLiteral(
-            "<tr>\n<td class='statusOdd'><table border=0 width='100%' cellpadding=0>\n"
-            "<tr>\n<td align=left valign=center class='statusOdd'>"
-            "<a href='extinfo.cgi?type=1&host=%1' title='%1'>%1</a></td>\n</tr>\n</table>\n"
-            "</td>\n<td class='statusBGCRITICAL'><table border=0 width='100%' cellspacing=0>\n"
-            "<tr>\n<td align='left'>\n<table border=0 cellspacing=0 cellpadding=0>\n<tr>\n"
-            "<td align='left' valign=center class='statusBGCRITICAL'>"
-            "<a href='extinfo.cgi?type=2&host=%1&service=%2'>%3</a></td>\n"
-            "</tr>\n</table>\n</td>\n</tr>\n</table></td>\n"
-            "<td class='statusCRITICAL'>CRITICAL</td>\n"
-            "<td class='statusBGCRITICAL' nowrap>05-12-2024 10:25:12</td>\n"
-            "<td class='statusBGCRITICAL' nowrap>0d  0h 41m  9s</td>\n"
-            "<td class='statusBGCRITICAL' align='center'>3/3</td>\n"
-            "<td class='statusBGCRITICAL' valign='center'>Connection refused&nbsp;</td>\n"
-            "</tr>\n")
-                    .arg(host, QString(service).replace(' ', '+'), service);
-    }
-    return page + QString::fromLatin1(pageTail);
-}
-
-// The floor: the same line walk and expression, without records or names.
-int bareScan(const QString &page, const QString &expression)
-{
-    const QRegExp rx(expression, Qt::CaseInsensitive, QRegExp::RegExp);
+    LineMatcher rx(expression, engine);
     int matches = 0;
     forEachPageLine(page, [&](const QString &line) {
-        if (rx.indexIn(line) != -1)
+        if (rx.match(line))
             ++matches;
     });
     return matches;
@@ -148,64 +69,67 @@ double peakRssMiB()
 
 struct Result
 {
-    double first = 1e300, second = 1e300, floor = 1e300;
-    int records = 0, matches = 0;
+    double qregexp = 1e300, pcre = 1e300, first = 1e300, second = 1e300;
+    int records = 0, matches = 0, pcreMatches = 0;
 };
 
 Result measure(bool hosts, int rows, int repeats)
 {
-    const QString page = hosts ? hostsPage(rows) : servicesPage(rows);
-    const ProfileSettings settings = benchProfile();
+    const QString page = hosts ? NagiosPages::hostsPage(rows) : NagiosPages::servicesPage(rows);
+    const ProfileSettings settings = testProfile(80);
+    const QString &expression = hosts ? settings.UserDefHostsRegExp : settings.UserDefSrvcsRegExp;
     Result r;
     for (int i = 0; i < repeats; ++i) {
+        r.qregexp = std::min(
+            r.qregexp, millis([&] { r.matches = bareScan(page, expression, LineMatcher::QRegExpEngine); }));
+        r.pcre = std::min(
+            r.pcre, millis([&] { r.pcreMatches = bareScan(page, expression, LineMatcher::PcreEngine); }));
         ServerSession session(settings, false);
         (hosts ? session.hostsPage : session.servicesPage) = page;
         auto parse = [&] { hosts ? session.parseHostsStatus() : session.parseServicesStatus(); };
         r.first = std::min(r.first, millis(parse));
         r.second = std::min(r.second, millis(parse));
         r.records = int(session.objects.size());
-        const QString &expression = hosts ? settings.UserDefHostsRegExp : settings.UserDefSrvcsRegExp;
-        r.floor = std::min(r.floor, millis([&] { r.matches = bareScan(page, expression); }));
     }
     return r;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+void measureParsing(const BenchOptions &options)
 {
-    StormBench::prepareEnvironment();
-    QApplication app(argc, argv);
-    QList<int> sizes { 1000, 10000, 100000 };
-    int repeats = 3;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--sizes")) {
-            sizes.clear();
-            for (const QString &n : args.at(i + 1).split(QLatin1Char(',')))
-                sizes << n.toInt();
-        } else if (args.at(i) == QLatin1String("--repeats")) {
-            repeats = std::max(1, args.at(i + 1).toInt());
-        }
-    }
-
-    std::printf("| page | rows | first parse (ms) | second parse (ms) | bare scan (ms) | first/scan | "
-                "second/scan | peak RSS (MiB) |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
-    bool ok = true;
+    std::printf(
+        "| page | rows | QRegExp scan (ms) | QRegularExpression scan (ms) | speedup | first parse (ms) | "
+        "second parse (ms) | first/scan | second/scan | peak RSS (MiB) |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    double worstGrowth = 0;
     for (const bool hosts : { true, false }) {
-        for (const int rows : sizes) {
+        const char *kind = hosts ? "hosts" : "services";
+        QHash<int, double> firstParse;
+        for (const int rows : options.sizes) {
             resetPeakRss();
-            const Result r = measure(hosts, rows, repeats);
-            std::printf("| %s | %d | %.1f | %.1f | %.1f | %.2f | %.2f | %.0f |\n",
-                hosts ? "hosts" : "services", rows, r.first, r.second, r.floor, r.first / r.floor,
-                r.second / r.floor, peakRssMiB());
+            const Result r = measure(hosts, rows, options.repeats);
+            std::printf("| %s | %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.0f |\n", kind, rows,
+                r.qregexp, r.pcre, r.qregexp / r.pcre, r.first, r.second, r.first / r.pcre, r.second / r.pcre,
+                peakRssMiB());
             std::fflush(stdout);
+            addFigure(QStringLiteral("%1_%2_speedup").arg(QLatin1String(kind)).arg(rows), r.qregexp / r.pcre);
             // Every row is a problem of its own, so each one must become a record.
-            ok = ok && r.records == rows && r.matches == rows;
+            if (r.records != rows || r.matches != rows || r.pcreMatches != rows)
+                benchFailed(QStringLiteral("%1 page, %2 rows: %3 records, %4 and %5 matching lines")
+                                .arg(QLatin1String(kind))
+                                .arg(rows)
+                                .arg(r.records)
+                                .arg(r.matches)
+                                .arg(r.pcreMatches));
+            firstParse.insert(rows, r.first);
+            if (firstParse.contains(rows / 10) && rows % 10 == 0)
+                worstGrowth = std::max(worstGrowth, r.first / firstParse.value(rows / 10));
         }
     }
-    if (!ok)
-        std::fprintf(stderr, "record count differs from the rows generated\n");
-    StormBench::printSummary(args);
-    return ok ? 0 : 1;
+    if (worstGrowth > 0)
+        addFigure(QStringLiteral("max_10x_rows_time_ratio"), worstGrowth);
+    std::printf("\n");
 }
+
+const bool registered = registerBenchPart(10, measureParsing);
+
+} // namespace

@@ -136,16 +136,4 @@ QStringList summaryLines(const Figures &figures)
         QStringLiteral("popup_rss_kib=%1").arg(figures.popupRssKib, 0, 'f', 1) };
 }
 
-void printSummary(const QStringList &arguments)
-{
-    int changes = 2000;
-    const int at = arguments.indexOf(QStringLiteral("--storm"));
-    if (at > 0 && at + 1 < arguments.size())
-        changes = std::max(1, arguments.at(at + 1).toInt());
-    const QStringList lines = summaryLines(run(changes));
-    for (const QString &line : lines)
-        std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
 } // namespace StormBench

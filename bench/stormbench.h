@@ -25,10 +25,6 @@ Figures run(int changes);
 // The figures as name=value lines, e.g. "storm_2000_max_turn_ms=48".
 QStringList summaryLines(const Figures &figures);
 
-// Runs a storm of the size given by "--storm N" (2000 without it) and prints
-// its summary lines.
-void printSummary(const QStringList &arguments);
-
 } // namespace StormBench
 
 #endif // STORMBENCH_H

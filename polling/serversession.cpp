@@ -3,6 +3,7 @@
 #include "httpclient.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -78,6 +79,7 @@ void ServerSession::stop()
     --activeSessions;
     // Disconnected first, so that no report of the old client reaches us.
     disconnectHttpSignals();
+    dropPendingReplies();
     timer.stop();
     http->abort();
     // stop() may run inside one of the client's own signals (a nested event
@@ -209,29 +211,97 @@ void ServerSession::processHttpFinished(int id, bool error)
         return; // host and credential steps, and requests that are no longer the latest
     }
 
-    (hostsReply ? hostsPage : servicesPage) = http->readAllText();
+    QString &page = hostsReply ? hostsPage : servicesPage;
+    page = http->readAllText();
 
+    PendingReply reply;
+    reply.outcome.type = hostsReply ? NagiosObjectInfo::HostObject : NagiosObjectInfo::ServiceObject;
+    reply.outcome.error = error;
+    reply.outcome.status = status;
     if (error) {
-        processHttpError();
+        reply.outcome.clientError = http->error();
+        reply.outcome.clientErrorText = http->errorString();
+    } else if (status == 200 && !page.isEmpty()) {
+        // Matching a page is pure work on copies, and the longest part of a
+        // reply; the GUI thread only compares its result with the held records.
+        reply.found = QtConcurrent::run(&ServerSession::findObjects, page, reply.outcome.type, settings);
+        reply.watcher = std::make_unique<QFutureWatcher<FoundObjects>>();
+        const int generation = replyGeneration;
+        connect(reply.watcher.get(), &QFutureWatcherBase::finished, this, [this, generation] {
+            if (generation == replyGeneration)
+                handleReplies();
+        });
+        reply.watcher->setFuture(reply.found);
+    }
+    replies.push_back(std::move(reply));
+    handleReplies();
+}
+
+// Handles the replies in arrival order, each once the ones before it are done,
+// so that errors, messages and change lists come out as if every page were
+// parsed the moment it arrived. Entered again from the nested event loops of
+// the main widget's message boxes, so nothing is held across a signal.
+void ServerSession::handleReplies()
+{
+    QPointer<ServerSession> self(this);
+    while (self && !replies.empty()) {
+        PendingReply &front = replies.front();
+        if (!front.begun) {
+            front.begun = true;
+            const ReplyOutcome outcome = front.outcome;
+            if (!front.watcher)
+                replies.pop_front();
+            beginReply(outcome);
+            continue;
+        }
+        if (!front.found.isFinished())
+            return; // its watcher calls again
+        const FoundObjects found = front.found.result();
+        const int type = front.outcome.type;
+        replies.pop_front();
+        applyFoundObjects(type, found);
+    }
+}
+
+void ServerSession::beginReply(ReplyOutcome reply)
+{
+    if (reply.error) {
+        processHttpError(reply.clientError, reply.clientErrorText);
         return;
     }
-    if (status == 200) {
+    if (reply.status == 200) {
         if (!connectionOk || (firstHostsPass && firstServicesPass))
             sendConnectionEstablished();
-        if (hostsReply)
-            parseHostsStatus();
-        else
-            parseServicesStatus();
-        return;
+        return; // a page with text is applied once it is matched
     }
     sendError(tr("HTTP error ocurred: server '") + settings.ServerAddress + tr("' return error ")
-            + QString::number(status) + QLatin1Char('\n') + tr("Monitoring for this profile is impossible."),
+            + QString::number(reply.status) + QLatin1Char('\n')
+            + tr("Monitoring for this profile is impossible."),
         false);
 }
 
-void ServerSession::processHttpError()
+// Completes every reply received so far, waiting for its matching: a failure
+// reported outside the reply order comes after them.
+void ServerSession::finishPendingReplies()
 {
-    switch (http->error()) {
+    QPointer<ServerSession> self(this);
+    while (self && !replies.empty()) {
+        replies.front().found.waitForFinished();
+        handleReplies();
+    }
+}
+
+// The replies of a stopped client are no longer ours; matching still running
+// for them finishes unseen.
+void ServerSession::dropPendingReplies()
+{
+    ++replyGeneration;
+    replies.clear();
+}
+
+void ServerSession::processHttpError(int clientError, const QString &clientErrorText)
+{
+    switch (clientError) {
     case HttpClient::HostNotFound:
     case HttpClient::ConnectionRefused:
     case HttpClient::UnexpectedClose:
@@ -239,7 +309,7 @@ void ServerSession::processHttpError()
     case HttpClient::WrongContentLength:
     case HttpClient::ProxyAuthenticationRequiredError:
         sendError(tr("During the execution of the query\nan error occurred:\n") + QLatin1Char('\'')
-                + http->errorString() + QLatin1Char('\''),
+                + clientErrorText + QLatin1Char('\''),
             false);
         break;
     case HttpClient::Aborted:
@@ -270,6 +340,7 @@ void ServerSession::processSslErrors(const QList<QSslError> &sslErrorsList)
         return; // such a client does not verify certificates
     if (http)
         http->close();
+    finishPendingReplies(); // the pages that arrived before this failure come first
     QString text = tr("Server certificate ") + settings.ServerAddress + QLatin1Char(':') + settings.ServerPort
         + tr(" contains the following errors:\n");
     for (int i = 0; i < sslErrorsList.size(); ++i)

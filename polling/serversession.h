@@ -1,14 +1,20 @@
 #ifndef SERVERSESSION_H
 #define SERVERSESSION_H
 
+#include "foundobject.h"
 #include "nagiosobjectinfo.h"
 #include "profilesettings.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QSslError>
 #include <QString>
 #include <QTimer>
+
+#include <deque>
+#include <memory>
 
 class HttpClient;
 
@@ -33,9 +39,21 @@ public:
     int downHostsCount() const;
     int problemServicesCount() const;
 
+    // Parse the stored page at once. Replies go through the same steps, with
+    // the matching done on a worker thread.
     void parseHostsStatus();
     void parseServicesStatus();
     bool isHostListed(const QString &hostName) const;
+    // Replies received whose handling waits for the matching of a page.
+    bool hasPendingReplies() const { return !replies.empty(); }
+
+    // The line expressions the Basic status switches build from the templates.
+    static QString basicHostsRegExp(bool hostDown, bool hostUnreachable);
+    static QString basicServicesRegExp(bool critical, bool warning, bool unknown);
+    // The objects of a page of one kind (NagiosObjectInfo::ObjectType) that
+    // pass the profile's filter, in page order. Touches nothing but its
+    // arguments, so it runs on any thread.
+    static FoundObjects findObjects(const QString &page, int type, const ProfileSettings &settings);
 
     static const QString DefaultExecDir;
     static const QString DefaultHostsRequest;
@@ -89,14 +107,40 @@ private Q_SLOTS:
     void timerStart();
 
 private:
+    // A reply to the latest request of a kind, handled in arrival order. A good
+    // page with text is matched on a worker meanwhile.
+    struct ReplyOutcome
+    {
+        int type = NagiosObjectInfo::HostObject;
+        bool error = false;
+        int status = 0;
+        int clientError = 0;
+        QString clientErrorText;
+    };
+    struct PendingReply
+    {
+        ReplyOutcome outcome;
+        QFuture<FoundObjects> found;
+        std::unique_ptr<QFutureWatcher<FoundObjects>> watcher; // set while a page is matched
+        bool begun = false;
+    };
+
     void connectHttpSignals();
     void disconnectHttpSignals();
     void waitForTransfer();
-    void processHttpError();
+    void handleReplies();
+    void beginReply(ReplyOutcome reply);
+    void finishPendingReplies();
+    void dropPendingReplies();
+    void applyFoundObjects(int type, const FoundObjects &found);
+    void processHttpError(int clientError, const QString &clientErrorText);
     QString messagePrefix() const;
     void sendError(const QString &text, bool critical);
     void sendConnectionEstablished();
     void setErrorState(bool on);
+
+    std::deque<PendingReply> replies;
+    int replyGeneration = 0; // raised whenever pending replies are dropped
 };
 
 #endif // SERVERSESSION_H

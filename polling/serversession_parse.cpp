@@ -1,5 +1,6 @@
 // Status page parsing, change detection and the host and service filters of
 // ServerSession.
+#include "linematcher.h"
 #include "pagelines.h"
 #include "serversession.h"
 #include "servicefilter.h"
@@ -39,17 +40,6 @@ bool servicePasses(const ProfileSettings &s, const QString &serviceName, const Q
     return !((matched && s.AllExceptSpecifedSrvcs) || (!matched && s.OnlyListedSrvcs));
 }
 
-// Capture by a position from the profile: 0 is the whole match, anything
-// outside the expression's groups is empty. The matched line shares the page's
-// characters, so the capture is copied out before a record keeps it.
-QString capture(const QRegExp &rx, int pos)
-{
-    if (pos < 0 || pos > rx.captureCount())
-        return QString();
-    const QString text = rx.cap(pos);
-    return QString(text.constData(), text.size());
-}
-
 QString objectLink(const ProfileSettings &s, const QString &href)
 {
     const QString defaultPort = s.UseHTTPS ? ServerSession::DefaultHttpsPort : ServerSession::DefaultHttpPort;
@@ -59,15 +49,6 @@ QString objectLink(const ProfileSettings &s, const QString &href)
         link += QLatin1Char(':') + s.ServerPort;
     return link + s.UserDefNagiosExecDir + href;
 }
-
-// The fields a matching line contributes to a record. Status and link are
-// only worked out for an object not held yet.
-struct FoundObject
-{
-    QString name;
-    QString statusText;
-    QString link;
-};
 
 class HostRules
 {
@@ -81,16 +62,16 @@ public:
     const QString &expression() const { return s.UserDefHostsRegExp; }
     bool announced() const { return s.ShowHostsMessages; }
 
-    bool identify(const QRegExp &rx, FoundObject &found) const
+    bool identify(const LineMatcher &rx, FoundObject &found) const
     {
-        found.name = capture(rx, s.HostNameRxPos);
+        found.name = rx.capture(s.HostNameRxPos);
         return hostPasses(s, found.name);
     }
 
-    void complete(const QRegExp &rx, FoundObject &found) const
+    void complete(const LineMatcher &rx, FoundObject &found) const
     {
-        found.statusText = capture(rx, s.HostStatRxPos).remove(QStringLiteral("status"), Qt::CaseSensitive);
-        found.link = objectLink(s, capture(rx, s.HostLinkRxPos));
+        found.statusText = rx.capture(s.HostStatRxPos).remove(QStringLiteral("status"), Qt::CaseSensitive);
+        found.link = objectLink(s, rx.capture(s.HostLinkRxPos));
     }
 
     bool stillPasses(const QString &name) const { return hostPasses(s, name); }
@@ -114,22 +95,22 @@ public:
     const QString &expression() const { return s.UserDefSrvcsRegExp; }
     bool announced() const { return s.ShowSrvcsMessages; }
 
-    bool identify(const QRegExp &rx, FoundObject &found)
+    bool identify(const LineMatcher &rx, FoundObject &found)
     {
-        found.link = capture(rx, s.SrvLinkRxPos); // made absolute by complete()
+        found.link = rx.capture(s.SrvLinkRxPos); // made absolute by complete()
         if (hostRx.indexIn(found.link) == -1)
             return false;
         const QString host = hostRx.cap(1);
-        const QString service = capture(rx, s.SrvNameRxPos);
+        const QString service = rx.capture(s.SrvNameRxPos);
         if (!servicePasses(s, service, host))
             return false;
         found.name = service + QLatin1Char(':') + host;
         return true;
     }
 
-    void complete(const QRegExp &rx, FoundObject &found) const
+    void complete(const LineMatcher &rx, FoundObject &found) const
     {
-        found.statusText = capture(rx, s.SrvStatRxPos).remove(QStringLiteral("statusBG"), Qt::CaseSensitive);
+        found.statusText = rx.capture(s.SrvStatRxPos).remove(QStringLiteral("statusBG"), Qt::CaseSensitive);
         found.link = objectLink(s, found.link);
     }
 
@@ -147,11 +128,29 @@ private:
     QRegExp hostRx;
 };
 
+// The objects on a page of one kind, in page order. Pure work on its
+// arguments, so it may run on any thread.
+template <typename Rules> FoundObjects findObjects(const QString &page, Rules &rules)
+{
+    FoundObjects objects;
+    LineMatcher rx(rules.expression());
+    forEachPageLine(page, [&](const QString &line) {
+        FoundObject found;
+        if (!rx.match(line) || !rules.identify(rx, found))
+            return;
+        rules.complete(rx, found);
+        found.key = found.name.toCaseFolded();
+        objects.append(std::move(found));
+    });
+    return objects;
+}
+
 // Adds the page's new objects of one kind to `objects`, removes the held ones
 // no longer on it, and returns the changes to announce. Names are compared
-// case-folded through hash sets so a parse stays linear in the page.
+// case-folded through hash sets so this stays linear in the page.
 template <typename Rules>
-QList<NagiosObjectInfo> detectChanges(const QString &page, QList<NagiosObjectInfo> &objects, Rules &rules)
+QList<NagiosObjectInfo> detectChanges(
+    const FoundObjects &found, QList<NagiosObjectInfo> &objects, const Rules &rules)
 {
     QList<NagiosObjectInfo> changes;
     QSet<QString> held;
@@ -160,25 +159,19 @@ QList<NagiosObjectInfo> detectChanges(const QString &page, QList<NagiosObjectInf
             held.insert(info.name.toCaseFolded());
     }
 
-    const QRegExp rx(rules.expression(), Qt::CaseInsensitive, QRegExp::RegExp);
     QSet<QString> seen;
     seen.reserve(held.size());
-    FoundObject found;
-    forEachPageLine(page, [&](const QString &line) {
-        if (rx.indexIn(line) == -1 || !rules.identify(rx, found))
-            return;
-        QString key = found.name.toCaseFolded();
-        seen.insert(key);
-        if (held.contains(key))
-            return; // the first-seen record stays as it was
-        held.insert(std::move(key));
-        rules.complete(rx, found);
-        NagiosObjectInfo info { Rules::type, NagiosObjectInfo::ProblemState, found.name, found.link,
-            found.statusText, QString() };
+    for (const FoundObject &object : found) {
+        seen.insert(object.key);
+        if (held.contains(object.key))
+            continue; // the first-seen record stays as it was
+        held.insert(object.key);
+        NagiosObjectInfo info { Rules::type, NagiosObjectInfo::ProblemState, object.name, object.link,
+            object.statusText, QString() };
         if (rules.announced())
             changes.append(info);
         objects.append(std::move(info));
-    });
+    }
 
     if (seen.size() == held.size())
         return changes; // every held name of this kind is still there
@@ -198,6 +191,20 @@ QList<NagiosObjectInfo> detectChanges(const QString &page, QList<NagiosObjectInf
     }
     objects = kept;
     return changes;
+}
+
+// An expression template with its status list replaced by the chosen
+// statuses, in the order given.
+QString withStatuses(
+    const QString &regExpTemplate, std::initializer_list<std::pair<bool, const char *>> choices)
+{
+    QStringList chosen;
+    for (const auto &[chosenOne, status] : choices) {
+        if (chosenOne)
+            chosen << QLatin1String(status);
+    }
+    return QString(regExpTemplate)
+        .replace(QStringLiteral("status_list"), chosen.join(QLatin1Char('|')), Qt::CaseSensitive);
 }
 
 QList<NagiosObjectInfo> sortedOfType(const QList<NagiosObjectInfo> &objects, int type)
@@ -224,30 +231,53 @@ bool ServerSession::isHostListed(const QString &hostName) const
     return hostListed(settings, hostName);
 }
 
+QString ServerSession::basicHostsRegExp(bool hostDown, bool hostUnreachable)
+{
+    return withStatuses(HostsRegExpTemplate,
+        { { hostDown, "statusHOSTDOWN" }, { hostUnreachable, "statusHOSTUNREACHABLE" } });
+}
+
+QString ServerSession::basicServicesRegExp(bool critical, bool warning, bool unknown)
+{
+    return withStatuses(ServicesRegExpTemplate,
+        { { critical, "statusBGCRITICAL" }, { warning, "statusBGWARNING" }, { unknown, "statusBGUNKNOWN" } });
+}
+
+FoundObjects ServerSession::findObjects(const QString &page, int type, const ProfileSettings &settings)
+{
+    if (type == NagiosObjectInfo::HostObject) {
+        HostRules rules(settings);
+        return ::findObjects(page, rules);
+    }
+    ServiceRules rules(settings);
+    return ::findObjects(page, rules);
+}
+
 void ServerSession::parseHostsStatus()
 {
-    // Held copies: a slot connected to newDataAvailable may replace either.
-    const QString page = hostsPage;
-    if (page.isEmpty())
-        return;
-    HostRules rules(settings);
-    const QList<NagiosObjectInfo> changes = detectChanges(page, objects, rules);
-    if (changes.isEmpty() && !firstHostsPass)
-        return;
-    firstHostsPass = false;
-    Q_EMIT newDataAvailable(changes);
+    if (!hostsPage.isEmpty())
+        applyFoundObjects(
+            NagiosObjectInfo::HostObject, findObjects(hostsPage, NagiosObjectInfo::HostObject, settings));
 }
 
 void ServerSession::parseServicesStatus()
 {
-    const QString page = servicesPage;
-    if (page.isEmpty())
+    if (!servicesPage.isEmpty())
+        applyFoundObjects(NagiosObjectInfo::ServiceObject,
+            findObjects(servicesPage, NagiosObjectInfo::ServiceObject, settings));
+}
+
+void ServerSession::applyFoundObjects(int type, const FoundObjects &found)
+{
+    QList<NagiosObjectInfo> changes;
+    bool &firstPass = type == NagiosObjectInfo::HostObject ? firstHostsPass : firstServicesPass;
+    if (type == NagiosObjectInfo::HostObject)
+        changes = detectChanges(found, objects, HostRules(settings));
+    else
+        changes = detectChanges(found, objects, ServiceRules(settings));
+    if (changes.isEmpty() && !firstPass)
         return;
-    ServiceRules rules(settings);
-    const QList<NagiosObjectInfo> changes = detectChanges(page, objects, rules);
-    if (changes.isEmpty() && !firstServicesPass)
-        return;
-    firstServicesPass = false;
+    firstPass = false;
     Q_EMIT newDataAvailable(changes);
 }
 

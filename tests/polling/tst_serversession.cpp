@@ -5,9 +5,11 @@
 #include "testprofile.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSslError>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -70,10 +72,13 @@ struct Messages
     }
 };
 
-// Runs the event loop until the session's client has worked off its queue.
+// Runs the event loop until the session's client has worked off its queue and
+// the session has handled every reply (pages are matched on a worker thread).
 bool settle(ServerSession &session)
 {
-    return QTest::qWaitFor([&] { return session.http && !session.http->hasPendingRequests(); }, 20000);
+    return QTest::qWaitFor(
+        [&] { return session.http && !session.http->hasPendingRequests() && !session.hasPendingReplies(); },
+        20000);
 }
 
 // One tick of the poll timer, driven by the test.
@@ -92,6 +97,65 @@ bool moved(ServerSession &session, quint64 since)
 NagiosObjectInfo record(int type, const QString &name)
 {
     return NagiosObjectInfo { type, NagiosObjectInfo::ProblemState, name, QString(), QString(), QString() };
+}
+
+// Keeps pages from being matched until released: the global thread pool, where
+// sessions match their pages, gets one thread and a task that waits.
+class MatchingHeld
+{
+public:
+    MatchingHeld()
+        : savedMaxThreads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->start([this] { gate.acquire(); });
+    }
+    ~MatchingHeld()
+    {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(savedMaxThreads);
+    }
+    void release()
+    {
+        if (!released)
+            gate.release();
+        released = true;
+    }
+
+private:
+    QSemaphore gate;
+    bool released = false;
+    int savedMaxThreads;
+};
+
+// Messages and change lists of a session in the order they came.
+struct Events
+{
+    QStringList list;
+
+    explicit Events(ServerSession &session)
+    {
+        QObject::connect(&session, &ServerSession::sendInformation, &session,
+            [this](const QString &text) { list.append(QStringLiteral("message: ") + text); });
+        QObject::connect(&session, &ServerSession::newDataAvailable, &session,
+            [this](const QList<NagiosObjectInfo> &changes) {
+                QString entry = QStringLiteral("changes:");
+                for (const NagiosObjectInfo &info : changes)
+                    entry += (info.state == NagiosObjectInfo::ProblemState ? QStringLiteral(" +")
+                                                                           : QStringLiteral(" -"))
+                        + info.name;
+                list.append(entry);
+            });
+    }
+};
+
+// Runs the event loop until both replies of a poll are in, not yet handled.
+bool repliesWaiting(ServerSession &session)
+{
+    return QTest::qWaitFor(
+        [&] { return session.http && !session.http->hasPendingRequests() && session.hasPendingReplies(); },
+        20000);
 }
 
 } // namespace
@@ -127,6 +191,9 @@ private Q_SLOTS:
     void twoActiveSessions();
     void badBodies_data();
     void badBodies();
+    void repliesHandledInArrivalOrder();
+    void staleMatchesDropped_data();
+    void staleMatchesDropped();
 };
 
 void TestServerSession::init()
@@ -833,6 +900,93 @@ void TestServerSession::badBodies()
     QCOMPARE(messages.texts, QStringList(established, Established));
     QCOMPARE(session.downHostsCount(), downHosts);
     QVERIFY(!session.hostsPage.contains(QChar(0)));
+}
+
+// Pages are matched off the GUI thread, but what a session reports comes out
+// as if each reply were handled whole on arrival.
+void TestServerSession::repliesHandledInArrivalOrder()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    auto held = std::make_unique<MatchingHeld>();
+    ServerSession session(testProfile(server.port()), true);
+    session.timer.stop();
+    Events events(session);
+
+    // The first good reply tells at once; the second, though neither page is
+    // parsed yet, does not tell again.
+    QVERIFY(repliesWaiting(session));
+    QCOMPARE(events.list, QStringList({ "message: " + Established }));
+    held->release();
+    QVERIFY(settle(session));
+    QCOMPARE(events.list.size(), 3);
+    QCOMPARE(events.list.at(1), QStringLiteral("changes: +web1 +db-2 +mail.example.org"));
+    QVERIFY(events.list.at(2).startsWith(QStringLiteral("changes: +HTTP:web1")));
+
+    // A failure that follows a good page comes after that page's changes, and
+    // empties the problem list after it was applied.
+    server.setPage(hostsTarget(), fixture("hosts-later.html"));
+    server.setPage(servicesTarget(), fixture("services-problems.html"), 404);
+    session.errorCount = 3; // the allowance is used up
+    events.list.clear();
+    held.reset();
+    held = std::make_unique<MatchingHeld>();
+    QMetaObject::invokeMethod(&session, "processTimer");
+    QVERIFY(repliesWaiting(session));
+    QVERIFY(events.list.isEmpty());
+    held->release();
+    QVERIFY(settle(session));
+    QCOMPARE(events.list, QStringList({ "changes: +backup*01 -db-2", "message: " + statusText(404) }));
+    QVERIFY(session.objects.isEmpty());
+    QVERIFY(session.inErrorState);
+}
+
+void TestServerSession::staleMatchesDropped_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("stop") << "stop";
+    QTest::newRow("restart") << "restart";
+    QTest::newRow("new settings") << "settings";
+}
+
+// Pages whose matching finishes after the session was stopped, restarted or
+// given new settings belong to the old client: they change nothing.
+void TestServerSession::staleMatchesDropped()
+{
+    QFETCH(QString, action);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    MatchingHeld held;
+    ServerSession session(testProfile(server.port()), true);
+    session.timer.stop();
+    Events events(session);
+    QVERIFY(repliesWaiting(session));
+    events.list.clear();
+
+    // What the new client finds: no problems.
+    server.setPage(hostsTarget(), fixture("hosts-none.html"));
+    server.setPage(servicesTarget(), fixture("hosts-none.html"));
+    if (action == "stop") {
+        session.stop();
+    } else if (action == "restart") {
+        session.restart();
+        session.timer.stop();
+    } else {
+        const ProfileSettings same = session.settings;
+        session.setSettings(same);
+        session.timer.stop();
+    }
+    held.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    if (action != "stop")
+        QVERIFY(settle(session));
+    QCOMPARE(events.list,
+        action == "stop" ? QStringList()
+                         : QStringList({ "message: " + Established, "changes:", "changes:" }));
+    QVERIFY(session.objects.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestServerSession)
