@@ -32,6 +32,9 @@ QString pcrePattern(const QString &builtIn)
     return QString(builtIn).replace(QLatin1String(".*"), QLatin1String(".*?"));
 }
 
+// About 70 rows of a status page.
+constexpr qsizetype PcreMinTextLength = 64 * 1024;
+
 } // namespace
 
 LineMatcher::LineMatcher(const QString &expression)
@@ -54,6 +57,11 @@ bool LineMatcher::isBuiltIn(const QString &expression)
 {
     static const QSet<QString> all = builtInExpressions();
     return all.contains(expression);
+}
+
+LineMatcher::Engine LineMatcher::engineFor(const QString &expression, qsizetype textLength)
+{
+    return textLength >= PcreMinTextLength && isBuiltIn(expression) ? PcreEngine : QRegExpEngine;
 }
 
 bool LineMatcher::match(const QString &line)

@@ -25,6 +25,10 @@ public:
 
     // One of the default expressions or of those built from the Basic switches.
     static bool isBuiltIn(const QString &expression);
+    // The engine for matching a text of that length: PCRE2 pays off only on a
+    // long page. On the short pages of a quiet network QRegExp is quick enough,
+    // and the idle program never loads PCRE2's JIT compiler.
+    static Engine engineFor(const QString &expression, qsizetype textLength);
 
     Engine engine() const { return used; }
     // Searches the line from its start, case-insensitively; only the first

@@ -133,7 +133,8 @@ private:
 template <typename Rules> FoundObjects findObjects(const QString &page, Rules &rules)
 {
     FoundObjects objects;
-    LineMatcher rx(rules.expression());
+    const QString &expression = rules.expression();
+    LineMatcher rx(expression, LineMatcher::engineFor(expression, page.size()));
     forEachPageLine(page, [&](const QString &line) {
         FoundObject found;
         if (!rx.match(line) || !rules.identify(rx, found))
