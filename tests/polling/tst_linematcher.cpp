@@ -106,7 +106,8 @@ void TestLineMatcher::engineChoice()
     QCOMPARE(LineMatcher::isBuiltIn(expression), pcre);
     QCOMPARE(LineMatcher(expression).engine(), pcre ? LineMatcher::PcreEngine : LineMatcher::QRegExpEngine);
     // A page of a few rows is matched by QRegExp whatever the expression.
-    QCOMPARE(LineMatcher::engineFor(expression, 64 * 1024), pcre ? LineMatcher::PcreEngine : LineMatcher::QRegExpEngine);
+    QCOMPARE(LineMatcher::engineFor(expression, 64 * 1024),
+        pcre ? LineMatcher::PcreEngine : LineMatcher::QRegExpEngine);
     QCOMPARE(LineMatcher::engineFor(expression, 64 * 1024 - 1), LineMatcher::QRegExpEngine);
 }
 
