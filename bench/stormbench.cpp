@@ -1,5 +1,6 @@
 #include "stormbench.h"
 
+#include "benchparts.h"
 #include "configfixture.h"
 #include "isolatedhome.h"
 #include "wardlet.h"
@@ -128,12 +129,19 @@ Figures run(int changes)
     return figures;
 }
 
-QStringList summaryLines(const Figures &figures)
+} // namespace StormBench
+
+namespace {
+
+void measureStorm(const BenchOptions &options)
 {
+    const StormBench::Figures figures = StormBench::run(options.stormChanges);
     const QString prefix = QStringLiteral("storm_%1_").arg(figures.changes);
-    return { prefix + QStringLiteral("max_turn_ms=%1").arg(figures.maxTurnMs, 0, 'f', 1),
-        prefix + QStringLiteral("total_ms=%1").arg(figures.totalMs, 0, 'f', 0),
-        QStringLiteral("popup_rss_kib=%1").arg(figures.popupRssKib, 0, 'f', 1) };
+    addFigure(prefix + QStringLiteral("max_turn_ms"), figures.maxTurnMs);
+    addFigure(prefix + QStringLiteral("total_ms"), figures.totalMs);
+    addFigure(QStringLiteral("popup_rss_kib"), figures.popupRssKib);
 }
 
-} // namespace StormBench
+const bool registered = registerBenchPart(30, measureStorm);
+
+} // namespace

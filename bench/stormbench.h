@@ -1,8 +1,6 @@
 #ifndef STORMBENCH_H
 #define STORMBENCH_H
 
-#include <QStringList>
-
 // An announcement storm: one list of many new service problems handed to the
 // main widget at once, as when a whole server's services fail together.
 namespace StormBench {
@@ -21,9 +19,6 @@ void prepareEnvironment();
 
 // Needs a QApplication; builds its own main widget with one profile.
 Figures run(int changes);
-
-// The figures as name=value lines, e.g. "storm_2000_max_turn_ms=48".
-QStringList summaryLines(const Figures &figures);
 
 } // namespace StormBench
 

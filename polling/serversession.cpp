@@ -226,11 +226,8 @@ void ServerSession::processHttpFinished(int id, bool error)
         // reply; the GUI thread only compares its result with the held records.
         reply.found = QtConcurrent::run(&ServerSession::findObjects, page, reply.outcome.type, settings);
         reply.watcher = std::make_unique<QFutureWatcher<FoundObjects>>();
-        const int generation = replyGeneration;
-        connect(reply.watcher.get(), &QFutureWatcherBase::finished, this, [this, generation] {
-            if (generation == replyGeneration)
-                handleReplies();
-        });
+        // A dropped reply takes its watcher along, and with it this connection.
+        connect(reply.watcher.get(), &QFutureWatcherBase::finished, this, &ServerSession::handleReplies);
         reply.watcher->setFuture(reply.found);
     }
     replies.push_back(std::move(reply));
@@ -295,7 +292,6 @@ void ServerSession::finishPendingReplies()
 // for them finishes unseen.
 void ServerSession::dropPendingReplies()
 {
-    ++replyGeneration;
     replies.clear();
 }
 

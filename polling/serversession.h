@@ -140,7 +140,6 @@ private:
     void setErrorState(bool on);
 
     std::deque<PendingReply> replies;
-    int replyGeneration = 0; // raised whenever pending replies are dropped
 };
 
 #endif // SERVERSESSION_H
