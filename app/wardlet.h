@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class HttpUpdater;
@@ -145,10 +146,20 @@ private:
     void startAutomaticUpdateCheck();
     void armUpdateTimer();
 
-    // settings store (wardlet_settings.cpp)
+    // settings store: reading and conversion (wardlet_settings.cpp)
     bool readConfig(QList<ProfileSettings> &profiles);
     ProfileSettings readProfile(QSettings &settings, bool showMessages);
     int findProfileIndex(const QString &name);
+    void commonSettingsToForm();
+    void makeBasicRegExps(ProfileSettings &profile);
+    // A CGI directory as the user gave it, made to begin and end with "/".
+    static QString normalisedExecDir(QString dir);
+    ProfileSettings readProfileByName(const QString &name, bool showMessages);
+    bool convertOldConfig(QSettings &settings, QList<ProfileSettings> &profiles);
+    void writeConvertedConfig(QSettings &settings, const ProfileSettings &profile);
+
+    // settings store: writing (wardlet_store.cpp)
+    static std::unique_ptr<QSettings> openStore();
     static bool writeDefaultConfig();
     static QString storeFileName();
     enum StoreTrouble { StoreUnreadable, StoreProfilesUnread };
@@ -158,11 +169,6 @@ private:
     bool storeWritable(QSettings &settings);
     bool storeWritten(QSettings &settings);
     void warnStoreNotSaved(const QString &fileName);
-    void commonSettingsToForm();
-    void makeBasicRegExps(ProfileSettings &profile);
-    // A CGI directory as the user gave it, made to begin and end with "/".
-    static QString normalisedExecDir(QString dir);
-    ProfileSettings readProfileByName(const QString &name, bool showMessages);
     // `storedPassword` is the value to keep when the record holds no password
     // or one that cannot be protected: what the entry holds now, unless the
     // user cleared the password.
@@ -170,8 +176,8 @@ private:
     QString passwordToStore(const ProfileSettings &profile, const QString &storedPassword);
     bool saveProfiles(const QString &name, bool all);
     bool saveCommonSettings();
-    bool convertOldConfig(QSettings &settings, QList<ProfileSettings> &profiles);
-    void writeConvertedConfig(QSettings &settings, const ProfileSettings &profile);
+
+    // passwords that could not be read or stored (wardlet_passwords.cpp)
     struct PasswordTrouble
     {
         QString profileName;
@@ -182,6 +188,7 @@ private:
     void reportUnstoredPasswords();
     void reportPasswordTroubles(
         QList<PasswordTrouble> &troubles, const QString &heading, const QString &advice);
+    // message boxes (wardlet_boxes.cpp)
     // Every box that shows a name or list entry goes through these two; the
     // text format is explicit, so such a text never turns into markup.
     static void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
