@@ -33,7 +33,7 @@ Wardlet::Wardlet(QWidget *parent)
 
     QList<ProfileSettings> profiles;
     if (!readConfig(profiles)) {
-        if (!writeDefaultConfig())
+        if (!defaultConfigAllowed || !writeDefaultConfig())
             warnStoreNotSaved(storeFileName());
         if (!readConfig(profiles)) {
             QMessageBox::critical(this, ProductTitle, tr("Default configuration is created but can't be read."));

@@ -4,6 +4,7 @@
 #include "passwordprotector.h"
 #include "profilesettings.h"
 #include "serversession.h"
+#include "settingsfilewriter.h"
 #include "soundplayer.h"
 #include "ui_wardlet.h"
 
@@ -149,6 +150,8 @@ private:
     // settings store: reading and conversion (wardlet_settings.cpp)
     bool readConfig(QList<ProfileSettings> &profiles);
     ProfileSettings readProfile(QSettings &settings, bool showMessages);
+    // The profile where `settings` stands, under the name given.
+    ProfileSettings readProfileNamed(QSettings &settings, const QString &name, bool showMessages);
     int findProfileIndex(const QString &name);
     void commonSettingsToForm();
     void makeBasicRegExps(ProfileSettings &profile);
@@ -164,17 +167,22 @@ private:
     static QString storeFileName();
     enum StoreTrouble { StoreUnreadable, StoreProfilesUnread };
     bool keepStoreAside(const QString &fileName, StoreTrouble trouble);
-    // Every write of the store is checked: before it, that the store can take
-    // one, and after it, that it did. Each says so to the user when not.
-    bool storeWritable(QSettings &settings);
-    bool storeWritten(QSettings &settings);
+    // Every writer changes a copy of the store (SettingsFileWriter); a write
+    // refused or cut short leaves the store as it was and tells the user.
+    bool writeStore(const SettingsFileWriter::Change &change);
     void warnStoreNotSaved(const QString &fileName);
+    // The index of the first entry of that name, or -1.
+    static int profileIndexIn(QSettings &settings, const QString &name);
+    static int profileCount(QSettings &settings);
     // `storedPassword` is the value to keep when the record holds no password
     // or one that cannot be protected: what the entry holds now, unless the
     // user cleared the password.
     void writeProfile(QSettings &settings, const ProfileSettings &profile, const QString &storedPassword);
     QString passwordToStore(const ProfileSettings &profile, const QString &storedPassword);
-    bool saveProfiles(const QString &name, bool all);
+    bool saveProfiles(const QString &name);
+    // Removes the entry at `index` when it carries `name`, else the first
+    // entry of that name.
+    bool removeStoredProfile(int index, const QString &name);
     bool saveCommonSettings();
 
     // passwords that could not be read or stored (wardlet_passwords.cpp)
@@ -191,8 +199,8 @@ private:
     // message boxes (wardlet_boxes.cpp)
     // Every box that shows a name or list entry goes through these two; the
     // text format is explicit, so such a text never turns into markup.
-    static void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-                            Qt::TextFormat format = Qt::PlainText);
+    static void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+        const QString &text, Qt::TextFormat format = Qt::PlainText);
     static QMessageBox::StandardButton askQuestion(QWidget *parent, QMessageBox::Icon icon,
         const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton);
@@ -221,8 +229,8 @@ private:
     void createProfileActionsMenu();
     void connectModifySignals(QObject *parent);
     ServerSession *findSessionByName(const QString &name) const;
-    void addFilterEntry(QLineEdit *edit, QListWidget *list, const QString &warningStart,
-                        const QString &warningEnd);
+    void addFilterEntry(
+        QLineEdit *edit, QListWidget *list, const QString &warningStart, const QString &warningEnd);
 
     // profile management (wardlet_profiles.cpp)
     QMessageBox::StandardButton askToSaveChangedProfile();
@@ -256,6 +264,9 @@ private:
     bool disableAutoUpdate = false;
     int numMenuOnLmk = HostsAndSrvcsOnLMK;
 
+    // settings store: false once the store could not be kept aside, so the
+    // default configuration must not replace what it holds
+    bool defaultConfigAllowed = true;
     // settings store: passwords that could not be read or stored, not yet told
     QList<PasswordTrouble> unreadablePasswords;
     QList<PasswordTrouble> unstoredPasswords;

@@ -16,7 +16,7 @@ bool Wardlet::profileSave()
         return true;
 
     // Refused by the store: the edits stay in the form, still to be saved.
-    if (!saveProfiles(currentProfileName, false))
+    if (!saveProfiles(currentProfileName))
         return false;
     configModified = false;
 
@@ -75,27 +75,32 @@ void Wardlet::newProfileName(const QString &newName)
 {
     if (newName.isEmpty())
         return;
-    QSettings settings(OrganizationName, ApplicationName);
-    if (!storeWritable(settings))
+    bool duplicate = false;
+    ProfileSettings profile;
+    const bool written = writeStore([&](QSettings &settings) {
+        duplicate = profileIndexIn(settings, newName) != -1;
+        if (duplicate)
+            return false;
+        // Only the name is stored now; the rest waits for the profile to be
+        // saved. Keys an earlier entry left at this index would be read back
+        // as the new profile's settings: they go first.
+        const int index = profileCount(settings);
+        settings.beginWriteArray(ServersArrayName);
+        settings.setArrayIndex(index);
+        settings.remove(QString());
+        settings.setValue(QStringLiteral("ProfileName"), newName);
+        // Without an address it fails the check silently, so the session stays idle.
+        profile = readProfile(settings, false);
+        settings.endArray();
+        return true;
+    });
+    if (!written)
         return;
-    if (findProfileIndex(newName) != -1) {
+    if (duplicate) {
         warnDuplicateProfileName(newName);
         profileNew();
         return;
     }
-
-    const int size = settings.beginReadArray(ServersArrayName);
-    settings.endArray();
-    // Only the name is stored now; the rest waits for the profile to be saved.
-    // Keys an earlier entry left at this index would be read back as the new
-    // profile's settings: they go first.
-    settings.beginWriteArray(ServersArrayName);
-    settings.setArrayIndex(size);
-    settings.remove(QString());
-    settings.setValue(QStringLiteral("ProfileName"), newName);
-    settings.endArray();
-    if (!storeWritten(settings))
-        return;
 
     disconnectProfileSelector();
     ui.cboxProfileName->addItem(newName);
@@ -105,11 +110,6 @@ void Wardlet::newProfileName(const QString &newName)
     resetProfileForm(false);
     currentProfileName = newName;
 
-    // Without an address it fails the check silently, so the session stays idle.
-    settings.beginReadArray(ServersArrayName);
-    settings.setArrayIndex(size);
-    const ProfileSettings profile = readProfile(settings, false);
-    settings.endArray();
     auto *session = new ServerSession(profile, false);
     sessions.append(session);
 
@@ -138,33 +138,33 @@ void Wardlet::profileRenamed(const QString &newName)
 {
     if (newName.isEmpty())
         return;
-    QSettings settings(OrganizationName, ApplicationName);
-    // A store that cannot be written may not be readable either: asked before
-    // the names are looked up in it.
-    if (!storeWritable(settings))
+    enum { Renamed, Duplicate, NotFound } outcome = Renamed;
+    const bool written = writeStore([&](QSettings &settings) {
+        const int index = profileIndexIn(settings, currentProfileName);
+        outcome = profileIndexIn(settings, newName) != -1 ? Duplicate : index == -1 ? NotFound : Renamed;
+        if (outcome != Renamed)
+            return false;
+        const int size = profileCount(settings);
+        settings.beginWriteArray(ServersArrayName);
+        settings.setArrayIndex(index);
+        settings.setValue(QStringLiteral("ProfileName"), newName);
+        // Visiting the last index keeps the array's size as it was.
+        settings.setArrayIndex(size - 1);
+        settings.endArray();
+        return true;
+    });
+    if (!written)
         return;
-    if (findProfileIndex(newName) != -1) {
+    if (outcome == Duplicate) {
         warnDuplicateProfileName(newName);
         profileRename();
         return;
     }
-    const int index = findProfileIndex(currentProfileName);
-    if (index == -1) {
+    if (outcome == NotFound) {
         showMessage(this, QMessageBox::Critical, tr("Wardlet: configuration error"),
             tr("Can't find profile with name '%1' in configuration.").arg(currentProfileName));
         return;
     }
-
-    const int size = settings.beginReadArray(ServersArrayName);
-    settings.endArray();
-    settings.beginWriteArray(ServersArrayName);
-    settings.setArrayIndex(index);
-    settings.setValue(QStringLiteral("ProfileName"), newName);
-    // Visiting the last index keeps the array's size as it was.
-    settings.setArrayIndex(size - 1);
-    settings.endArray();
-    if (!storeWritten(settings))
-        return;
 
     for (ServerSession *session : std::as_const(sessions)) {
         if (session->settings.ProfileName == currentProfileName)
@@ -201,19 +201,14 @@ void Wardlet::profileDelete()
     if (answer != QMessageBox::Yes)
         return;
 
-    // The array is written from the sessions without this one; while the store
-    // refuses it, the profile stays, in the store as here.
+    // While the store refuses it, the profile stays, in the store as here.
     ServerSession *session = findSessionByName(currentProfileName);
     const qsizetype index = sessions.indexOf(session);
-    if (session)
-        sessions.removeAt(index);
-    if (!saveProfiles(QString(), true)) {
-        if (session)
-            sessions.insert(index, session);
+    if (!removeStoredProfile(int(index), currentProfileName))
         return;
-    }
     configModified = false;
     if (session) {
+        sessions.removeAt(index);
         if (session->active)
             session->stop();
         delete session;

@@ -60,7 +60,7 @@ bool Wardlet::readConfig(QList<ProfileSettings> &profiles)
     if (settings->status() != QSettings::NoError) {
         // The caller writes the default configuration next: keep what is there.
         if (settings->status() == QSettings::FormatError)
-            keepStoreAside(settings->fileName(), StoreUnreadable);
+            defaultConfigAllowed = keepStoreAside(settings->fileName(), StoreUnreadable);
         return false;
     }
 
@@ -71,7 +71,7 @@ bool Wardlet::readConfig(QList<ProfileSettings> &profiles)
             return true;
         // The caller writes the default configuration next: keep the profiles.
         if (holdsProfileEntries(*settings))
-            keepStoreAside(settings->fileName(), StoreProfilesUnread);
+            defaultConfigAllowed = keepStoreAside(settings->fileName(), StoreProfilesUnread);
         return false;
     }
     avoidOverlappingMessages = settings->value(QStringLiteral("AvoidOverlappingMessages"), 1).toBool();
@@ -97,6 +97,11 @@ bool Wardlet::readConfig(QList<ProfileSettings> &profiles)
 
 ProfileSettings Wardlet::readProfile(QSettings &settings, bool showMessages)
 {
+    return readProfileNamed(settings, settings.value(QStringLiteral("ProfileName")).toString(), showMessages);
+}
+
+ProfileSettings Wardlet::readProfileNamed(QSettings &settings, const QString &name, bool showMessages)
+{
     const auto text = [&settings](const char *key, const QString &def = QString()) {
         return settings.value(QLatin1String(key), def).toString();
     };
@@ -111,7 +116,7 @@ ProfileSettings Wardlet::readProfile(QSettings &settings, bool showMessages)
     };
 
     ProfileSettings p;
-    p.ProfileName = text("ProfileName");
+    p.ProfileName = name;
     p.ProfileEnabled = settings.value(QStringLiteral("ProfileEnabled"), 1).toBool();
     p.ServerAddress = text("ServerAddress");
     p.UseHTTPS = flag("UseHTTPS", false);
@@ -189,16 +194,7 @@ ProfileSettings Wardlet::readProfile(QSettings &settings, bool showMessages)
 
 int Wardlet::findProfileIndex(const QString &name)
 {
-    std::unique_ptr<QSettings> settings = openStore();
-    const int size = settings->beginReadArray(ServersArrayName);
-    int found = -1;
-    for (int i = 0; i < size && found < 0; ++i) {
-        settings->setArrayIndex(i);
-        if (settings->value(QStringLiteral("ProfileName")).toString() == name)
-            found = i;
-    }
-    settings->endArray();
-    return found;
+    return profileIndexIn(*openStore(), name);
 }
 void Wardlet::commonSettingsToForm()
 {
@@ -248,10 +244,10 @@ bool Wardlet::convertOldConfig(QSettings &settings, QList<ProfileSettings> &prof
     const QString address = settings.value(QStringLiteral("ServerAddress")).toString();
     if (address.isEmpty())
         return false;
-    settings.setValue(QStringLiteral("ProfileName"), tr("Server <") + address + QLatin1Char('>'));
-
+    // Read-only here: the settings object stands on the store itself.
+    const QString name = tr("Server <") + address + QLatin1Char('>');
     unreadablePasswords.clear();
-    ProfileSettings profile = readProfile(settings, true);
+    ProfileSettings profile = readProfileNamed(settings, name, true);
     // The older layout kept each filter list as one text joined by "|".
     for (QStringList *list : { &profile.HostsList, &profile.ServicesList }) {
         if (!list->isEmpty())
@@ -269,11 +265,12 @@ bool Wardlet::convertOldConfig(QSettings &settings, QList<ProfileSettings> &prof
     numMenuOnLmk = settings.value(QStringLiteral("NumMenuOnLMK"), 0).toInt();
     profiles.append(profile);
     // Unsaved, the conversion still serves this run and comes again at the next start.
-    if (storeWritable(settings)) {
-        writeConvertedConfig(settings, profile);
-        if (storeWritten(settings))
-            reportUnstoredPasswords();
-    }
+    const bool written = writeStore([this, &profile](QSettings &store) {
+        writeConvertedConfig(store, profile);
+        return true;
+    });
+    if (written)
+        reportUnstoredPasswords();
 
     initDataDirectory();
     ui.retranslateUi(this);
@@ -284,6 +281,7 @@ bool Wardlet::convertOldConfig(QSettings &settings, QList<ProfileSettings> &prof
 
 void Wardlet::writeConvertedConfig(QSettings &settings, const ProfileSettings &profile)
 {
+    settings.setValue(QStringLiteral("ProfileName"), profile.ProfileName);
     settings.beginGroup(CommonSettingsName);
     settings.setValue(QStringLiteral("AvoidOverlappingMessages"), 1);
     settings.setValue(QStringLiteral("DisableLocalization"), disableLocalization);

@@ -1,38 +1,18 @@
 // Writing the settings store: profiles, general settings and the default
-// configuration, each write checked, and the store kept aside before the
-// default configuration replaces what it holds.
+// configuration. Every write goes through writeStore, which replaces the
+// store only by a complete copy that reads back as meant.
 #include "wardlet.h"
 
 #include "passwordprotector.h"
+#include "settingsfilewriter.h"
 #include "wardletconstants.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QSettings>
 
 #include <memory>
-
-namespace {
-
-// The "Password" of every entry by profile name (the first entry of a name
-// wins), taken before the array is written anew.
-QHash<QString, QString> storedPasswordsByName(QSettings &settings)
-{
-    QHash<QString, QString> passwords;
-    const int size = settings.beginReadArray(ServersArrayName);
-    for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
-        const QString name = settings.value(QStringLiteral("ProfileName")).toString();
-        if (!passwords.contains(name))
-            passwords.insert(name, settings.value(QStringLiteral("Password")).toString());
-    }
-    settings.endArray();
-    return passwords;
-}
-
-} // namespace
 
 std::unique_ptr<QSettings> Wardlet::openStore()
 {
@@ -45,24 +25,33 @@ QString Wardlet::storeFileName()
     return openStore()->fileName();
 }
 
-bool Wardlet::storeWritable(QSettings &settings)
+bool Wardlet::writeStore(const SettingsFileWriter::Change &change)
 {
-    // Checked before anything is set: a change the store refuses would stay
-    // pending in the settings object and reach the file with a later write.
-    if (settings.isWritable())
+    if (SettingsFileWriter::write(storeFileName(), change))
         return true;
-    warnStoreNotSaved(settings.fileName());
+    unstoredPasswords.clear();
+    warnStoreNotSaved(storeFileName());
     return false;
 }
 
-bool Wardlet::storeWritten(QSettings &settings)
+int Wardlet::profileIndexIn(QSettings &settings, const QString &name)
 {
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
-        return true;
-    unstoredPasswords.clear();
-    warnStoreNotSaved(settings.fileName());
-    return false;
+    const int size = settings.beginReadArray(ServersArrayName);
+    int found = -1;
+    for (int i = 0; i < size && found < 0; ++i) {
+        settings.setArrayIndex(i);
+        if (settings.value(QStringLiteral("ProfileName")).toString() == name)
+            found = i;
+    }
+    settings.endArray();
+    return found;
+}
+
+int Wardlet::profileCount(QSettings &settings)
+{
+    const int size = settings.beginReadArray(ServersArrayName);
+    settings.endArray();
+    return size;
 }
 
 void Wardlet::warnStoreNotSaved(const QString &fileName)
@@ -84,7 +73,7 @@ bool Wardlet::keepStoreAside(const QString &fileName, StoreTrouble trouble)
     QString copy = base;
     for (int n = 1; QFile::exists(copy); ++n)
         copy = base + QLatin1Char('-') + QString::number(n);
-    if (!(unreadable ? QFile::rename(fileName, copy) : QFile::copy(fileName, copy)))
+    if (!(unreadable ? QFile::rename(fileName, copy) : SettingsFileWriter::copy(fileName, copy)))
         return false;
     const QString text = unreadable
         ? tr("The settings file could not be read, so the default configuration replaces it. "
@@ -98,19 +87,17 @@ bool Wardlet::keepStoreAside(const QString &fileName, StoreTrouble trouble)
 
 bool Wardlet::writeDefaultConfig()
 {
-    std::unique_ptr<QSettings> settings = openStore();
-    if (!settings->isWritable())
-        return false;
-    settings->beginGroup(CommonSettingsName);
-    settings->setValue(QStringLiteral("AvoidOverlappingMessages"), 1);
-    settings->setValue(QStringLiteral("DisableLocalization"), false);
-    settings->setValue(QStringLiteral("DisableAutoUpdate"), false);
-    settings->setValue(QStringLiteral("NumMenuOnLMK"), 0);
-    settings->endGroup();
-    settings->beginWriteArray(ServersArrayName, 0);
-    settings->endArray();
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return SettingsFileWriter::write(storeFileName(), [](QSettings &settings) {
+        settings.beginGroup(CommonSettingsName);
+        settings.setValue(QStringLiteral("AvoidOverlappingMessages"), 1);
+        settings.setValue(QStringLiteral("DisableLocalization"), false);
+        settings.setValue(QStringLiteral("DisableAutoUpdate"), false);
+        settings.setValue(QStringLiteral("NumMenuOnLMK"), 0);
+        settings.endGroup();
+        settings.beginWriteArray(ServersArrayName, 0);
+        settings.endArray();
+        return true;
+    });
 }
 
 void Wardlet::writeProfile(QSettings &settings, const ProfileSettings &p, const QString &storedPassword)
@@ -186,99 +173,110 @@ QString Wardlet::passwordToStore(const ProfileSettings &p, const QString &stored
     return storedPassword;
 }
 
-bool Wardlet::saveProfiles(const QString &name, bool all)
+bool Wardlet::saveProfiles(const QString &name)
 {
-    std::unique_ptr<QSettings> settings = openStore();
-    if (all) {
-        if (!storeWritable(*settings))
-            return false;
-        const QHash<QString, QString> passwords = storedPasswordsByName(*settings);
-        settings->beginWriteArray(ServersArrayName);
-        settings->remove(QString());
-        settings->endArray();
-        settings->beginWriteArray(ServersArrayName);
-        for (int i = 0; i < sessions.size(); ++i) {
-            settings->setArrayIndex(i);
-            const ProfileSettings &profile = sessions.at(i)->settings;
-            writeProfile(*settings, profile, passwords.value(profile.ProfileName));
-        }
-        settings->endArray();
-        if (!storeWritten(*settings))
-            return false;
-        reportUnstoredPasswords();
-        return true;
-    }
-
-    ServerSession *session = nullptr;
-    for (ServerSession *candidate : std::as_const(sessions)) {
-        if (candidate->settings.ProfileName == name) {
-            session = candidate;
-            break;
-        }
-    }
+    ServerSession *session = findSessionByName(name);
     if (!session)
         return true;
-    // Asked first: a store that cannot be written may not be readable either,
-    // and would then seem to lack the entry.
-    if (!storeWritable(*settings))
-        return false;
-    const int size = settings->beginReadArray(ServersArrayName);
-    settings->endArray();
-    const int index = findProfileIndex(name);
-    if (index < 0)
-        return true;
-
     const ProfileSettings profile = profileFromForm();
     // A password in use that the form no longer holds was cleared by the user;
     // one that never came into use (it could not be read) stays stored.
     const bool cleared = profile.Password.isEmpty() && !session->settings.Password.isEmpty();
-    settings->beginWriteArray(ServersArrayName);
-    settings->setArrayIndex(index);
-    writeProfile(
-        *settings, profile, cleared ? QString() : settings->value(QStringLiteral("Password")).toString());
-    settings->setArrayIndex(size - 1); // keeps the stored size
-    settings->endArray();
-    // The store holds the profile before its session restarts with it.
-    if (!storeWritten(*settings))
+    bool stored = false;
+    const bool written = writeStore([&](QSettings &settings) {
+        const int index = profileIndexIn(settings, name);
+        if (index < 0)
+            return false;
+        const int size = profileCount(settings);
+        settings.beginWriteArray(ServersArrayName);
+        settings.setArrayIndex(index);
+        writeProfile(
+            settings, profile, cleared ? QString() : settings.value(QStringLiteral("Password")).toString());
+        settings.setArrayIndex(size - 1); // keeps the stored size
+        settings.endArray();
+        stored = true;
+        return true;
+    });
+    if (!written)
         return false;
-    session->setSettings(profile);
-    reportUnstoredPasswords();
+    // The store holds the profile before its session restarts with it.
+    if (stored) {
+        session->setSettings(profile);
+        reportUnstoredPasswords();
+    }
     return true;
+}
+
+// The other entries keep every key and value they hold, renumbered.
+bool Wardlet::removeStoredProfile(int index, const QString &name)
+{
+    return writeStore([&](QSettings &settings) {
+        QList<QVariantMap> entries;
+        const int size = settings.beginReadArray(ServersArrayName);
+        for (int i = 0; i < size; ++i) {
+            settings.setArrayIndex(i);
+            QVariantMap entry;
+            const QStringList keys = settings.allKeys();
+            for (const QString &key : keys)
+                entry.insert(key, settings.value(key));
+            entries.append(entry);
+        }
+        settings.endArray();
+        // The session's own entry, as long as the store and the sessions are
+        // in step; else the first of that name.
+        const bool own = entries.value(index).value(QStringLiteral("ProfileName")).toString() == name;
+        const int removed = own && index >= 0 ? index : profileIndexIn(settings, name);
+        if (removed < 0)
+            return false;
+        entries.removeAt(removed);
+        settings.remove(ServersArrayName);
+        settings.beginWriteArray(ServersArrayName, int(entries.size()));
+        for (int i = 0; i < entries.size(); ++i) {
+            settings.setArrayIndex(i);
+            for (auto it = entries[i].cbegin(); it != entries[i].cend(); ++it)
+                settings.setValue(it.key(), it.value());
+        }
+        settings.endArray();
+        return true;
+    });
 }
 
 bool Wardlet::saveCommonSettings()
 {
-    std::unique_ptr<QSettings> settings = openStore();
-    if (!storeWritable(*settings))
-        return false;
-    settings->beginGroup(CommonSettingsName);
-
-    avoidOverlappingMessages = ui.cbAvoidOverlapMsgs->isChecked();
-    settings->setValue(QStringLiteral("AvoidOverlappingMessages"), avoidOverlappingMessages);
-
+    const bool avoidOverlap = ui.cbAvoidOverlapMsgs->isChecked();
     const bool localizationOff = ui.cbDisableLocalization->isChecked();
-    if (localizationOff != disableLocalization) {
+    const bool localizationChanged = localizationOff != disableLocalization;
+    const bool autoUpdateOff = ui.cbDisableAutoUpdate->isChecked();
+    const int menu = ui.rbHostOnLMK->isChecked() ? HostOnLMK
+        : ui.rbSrvcsOnLMK->isChecked()           ? SrvcsOnLMK
+                                                 : HostsAndSrvcsOnLMK;
+    const bool written = writeStore([&](QSettings &settings) {
+        settings.beginGroup(CommonSettingsName);
+        settings.setValue(QStringLiteral("AvoidOverlappingMessages"), avoidOverlap);
+        if (localizationChanged)
+            settings.setValue(QStringLiteral("DisableLocalization"), localizationOff);
+        settings.setValue(QStringLiteral("DisableAutoUpdate"), autoUpdateOff);
+        settings.setValue(QStringLiteral("NumMenuOnLMK"), menu);
+        settings.endGroup();
+        return true;
+    });
+    // Refused, the program goes on with what the store holds.
+    if (!written)
+        return false;
+
+    avoidOverlappingMessages = avoidOverlap;
+    numMenuOnLmk = menu;
+    if (localizationChanged) {
         disableLocalization = localizationOff;
         loadTranslations(!localizationOff);
         retranslateKeepingEdits();
-        settings->setValue(QStringLiteral("DisableLocalization"), localizationOff);
     }
-
-    const bool autoUpdateOff = ui.cbDisableAutoUpdate->isChecked();
-    settings->setValue(QStringLiteral("DisableAutoUpdate"), autoUpdateOff);
     if (autoUpdateOff != disableAutoUpdate) {
         disableAutoUpdate = autoUpdateOff;
-        if (autoUpdateOff) {
+        if (autoUpdateOff)
             updateTimer.stop();
-        } else {
+        else
             startAutomaticUpdateCheck();
-        }
     }
-
-    numMenuOnLmk = ui.rbHostOnLMK->isChecked() ? HostOnLMK
-        : ui.rbSrvcsOnLMK->isChecked()         ? SrvcsOnLMK
-                                               : HostsAndSrvcsOnLMK;
-    settings->setValue(QStringLiteral("NumMenuOnLMK"), numMenuOnLmk);
-    settings->endGroup();
-    return storeWritten(*settings);
+    return true;
 }

@@ -2,6 +2,8 @@
 // default settings, delete, switching with unsaved edits, and the rename window.
 
 #include "configfixture.h"
+#include "filesizelimit.h"
+#include "passwordprotector.h"
 #include "storeblocker.h"
 #include "wardlet.h"
 
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void renameWindow();
     void newProfileHoldsOnlyItsName();
     void refusedWritesChangeNothing();
+    void refusedDeleteKeepsStoreInStep();
+    void deleteAndRenameKeepOtherEntries();
     void namesShowAsPlainText();
 
 private:
@@ -96,6 +100,12 @@ static bool holdsEntry(const QVariantMap &whole, const QVariantMap &part)
         }
     }
     return true;
+}
+
+// The same keys with the same values, however each was read.
+static bool sameEntry(const QVariantMap &a, const QVariantMap &b)
+{
+    return a.keys() == b.keys() && holdsEntry(a, b);
 }
 
 static QStringList storedNames()
@@ -347,13 +357,12 @@ void TestProfileManagement::deleteProfile()
     wardlet->profileDelete();
     QVERIFY(watched.isNull());
     QCOMPARE(ServerSession::activeSessions, activeBefore - 1);
-    // Rewritten whole from the remaining sessions: every key, the same values.
+    // The other entries stay as they were stored, renumbered.
     const QList<QVariantMap> after = readEntries();
     QCOMPARE(after.size(), 2);
     QCOMPARE(storedSize(), 2);
-    QVERIFY(holdsEntry(after[0], before[0]));
-    QVERIFY(holdsEntry(after[1], before[2]));
-    QVERIFY(after[0].contains(QStringLiteral("DenySSLCert")));
+    QVERIFY(sameEntry(after[0], before[0]));
+    QVERIFY(sameEntry(after[1], before[2]));
     QCOMPARE(sessionNames(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Gamma") }));
     QCOMPARE(selectorItems(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Gamma") }));
     QCOMPARE(wardlet->currentProfileName, QStringLiteral("Alpha"));
@@ -633,6 +642,82 @@ void TestProfileManagement::refusedWritesChangeNothing()
     QCOMPARE(selectorItems(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") }));
     QCOMPARE(wardlet->currentProfileName, QStringLiteral("Beta"));
     QVERIFY(wardlet->sessions[1]->active);
+}
+
+// A delete cut short by a file-size limit (as on a full disk) is refused and
+// leaves the profile in the store as in the window: a later save writes
+// exactly what the user sees.
+void TestProfileManagement::refusedDeleteKeepsStoreInStep()
+{
+    // Over 4 KiB together, so that a cut write would show.
+    const QVariantMap filler { { QStringLiteral("Filler"), QString(2500, QLatin1Char('x')) } };
+    start({ profileEntry(QStringLiteral("Alpha"), server.port(), filler),
+        profileEntry(QStringLiteral("Beta"), server.port(), filler),
+        profileEntry(QStringLiteral("Gamma"), server.port(), filler) });
+    wardlet->showAndReadConfig(QStringLiteral("Beta"));
+    const QList<QVariantMap> before = readEntries();
+    const QByteArray stored = storeBytes();
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        boxes->answer(QMessageBox::Yes);
+        boxes->answer(QMessageBox::Ok);
+        wardlet->profileDelete();
+    }
+    QCOMPARE(boxes->seen.size(), 2);
+    QCOMPARE(boxes->seen[1].text, StoreBlocker::refusedText(storePath()));
+    QCOMPARE(storeBytes(), stored);
+    const QStringList all { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") };
+    QCOMPARE(sessionNames(), all);
+    QCOMPARE(selectorItems(), all);
+
+    ui().cboxProfileName->setCurrentIndex(0);
+    retype(ui().edServerAddress, QStringLiteral("edited.example"));
+    QVERIFY(wardlet->profileSave());
+    const QList<QVariantMap> after = readEntries();
+    QCOMPARE(after.size(), 3);
+    QCOMPARE(after[0].value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("edited.example"));
+    QVERIFY(sameEntry(after[1], before[1]));
+    QVERIFY(sameEntry(after[2], before[2]));
+}
+
+// Deleting or renaming a profile changes that entry only: every other one
+// keeps its stored keys and values, its own password among them, whatever the
+// names (a hand-edited store may repeat one).
+void TestProfileManagement::deleteAndRenameKeepOtherEntries()
+{
+    QTemporaryDir elsewhere;
+    PasswordProtector otherKey(elsewhere.filePath(QStringLiteral("other.key")));
+    const QString a = otherKey.protect(QStringLiteral("password-A"));
+    const QString b = otherKey.protect(QStringLiteral("password-B"));
+    boxes->answer(QMessageBox::Ok); // the passwords that cannot be read
+    start(
+        { profileEntry(QStringLiteral("alpha"), server.port(),
+              { { QStringLiteral("Login"), QStringLiteral("u-alpha") }, { QStringLiteral("Password"), a } }),
+            profileEntry(QStringLiteral("alpha"), server.port(),
+                { { QStringLiteral("Login"), QStringLiteral("u-beta") }, { QStringLiteral("Password"), b } }),
+            profileEntry(QStringLiteral("gamma"), server.port(),
+                { { QStringLiteral("CustomKey"), QStringLiteral("keep-me") },
+                    { QStringLiteral("RequestPeriod"), 5 } }) });
+    QCOMPARE(boxes->seen.size(), 1);
+    wardlet->showAndReadConfig(QStringLiteral("alpha"));
+    const QList<QVariantMap> before = readEntries();
+
+    boxes->answer(QMessageBox::Yes);
+    wardlet->profileDelete();
+    QList<QVariantMap> after = readEntries();
+    QCOMPARE(after.size(), 2);
+    QVERIFY(sameEntry(after[0], before[1]));
+    QVERIFY(sameEntry(after[1], before[2]));
+
+    ui().cboxProfileName->setCurrentIndex(1);
+    wardlet->profileRename();
+    answerRename(QStringLiteral("delta"));
+    QVariantMap renamed = before[2];
+    renamed.insert(QStringLiteral("ProfileName"), QStringLiteral("delta"));
+    after = readEntries();
+    QVERIFY(sameEntry(after[0], before[1]));
+    QVERIFY(sameEntry(after[1], renamed));
 }
 
 // A name in a box is shown as it was typed, never as markup.

@@ -1,9 +1,10 @@
 #include "wardlet.h"
 
-#include "httpupdater.h"
-#include "passwordprotector.h"
 #include "boxrecorder.h"
+#include "filesizelimit.h"
+#include "httpupdater.h"
 #include "isolatedhome.h"
+#include "passwordprotector.h"
 #include "profilefields.h"
 #include "storeblocker.h"
 #include "wardletconstants.h"
@@ -44,8 +45,8 @@ private Q_SLOTS:
     void makeBasicRegExps();
     void roundTrip();
     void writtenKeys();
-    void saveAllProfiles();
-    void saveAllProfilesWithNoSessions();
+    void removeStoredProfile_data();
+    void removeStoredProfile();
     void saveOneProfile_data();
     void saveOneProfile();
     void saveOneProfileUnknownName();
@@ -77,6 +78,7 @@ private:
     static void removeKey();
     QList<ProfileSettings> read();
     void setSessions(const QList<ProfileSettings> &profiles);
+    void storeSessions();
     static ProfileSettings richProfile();
 
     std::unique_ptr<BoxRecorder> recorder;
@@ -158,6 +160,23 @@ QList<ProfileSettings> TestSettingsStore::read()
     QList<ProfileSettings> profiles;
     [&] { QVERIFY(w->readConfig(profiles)); }();
     return profiles;
+}
+
+// Writes the sessions' records as the whole profile array, each entry the way
+// the program writes one, keeping the password the entry holds.
+void TestSettingsStore::storeSessions()
+{
+    QVERIFY(w->writeStore([this](QSettings &settings) {
+        settings.beginWriteArray(ServersArrayName);
+        for (int i = 0; i < w->sessions.size(); ++i) {
+            settings.setArrayIndex(i);
+            w->writeProfile(
+                settings, w->sessions[i]->settings, settings.value(QStringLiteral("Password")).toString());
+        }
+        settings.endArray();
+        return true;
+    }));
+    w->reportUnstoredPasswords();
 }
 
 void TestSettingsStore::setSessions(const QList<ProfileSettings> &profiles)
@@ -668,7 +687,7 @@ void TestSettingsStore::roundTrip()
     http.UseHTTPS = false;
     http.ServerPort = QStringLiteral("8080");
     setSessions({ richProfile(), http });
-    w->saveProfiles(QString(), true);
+    storeSessions();
 
     const QList<ProfileSettings> profiles = read();
     QCOMPARE(profiles.size(), 2);
@@ -692,7 +711,7 @@ void TestSettingsStore::writtenKeys()
     p.UserDefHostsRegExp = QStringLiteral("stale");
     w->makeBasicRegExps(p);
     setSessions({ p });
-    w->saveProfiles(QString(), true);
+    storeSessions();
 
     QSettings settings(storePath(), QSettings::IniFormat);
     settings.beginReadArray(ServersArrayName);
@@ -713,49 +732,64 @@ void TestSettingsStore::writtenKeys()
     QVERIFY2(text.contains("1\\UseHTTPS=false\n"), "booleans are written as booleans");
 }
 
-void TestSettingsStore::saveAllProfiles()
+void TestSettingsStore::removeStoredProfile_data()
 {
-    QByteArray ini = "[CommonSettings]\nDisableLocalization=false\n[NagiosServers]\n";
-    for (int i = 1; i <= 5; ++i)
-        ini += QByteArray::number(i) + "\\ProfileName=old" + QByteArray::number(i) + "\n";
-    writeStore(ini + "size=5\n");
-    ProfileSettings a = validProfile(), b = validProfile(), c = validProfile();
-    a.ProfileName = QStringLiteral("a");
-    b.ProfileName = QStringLiteral("b");
-    b.UseHTTPS = true;
-    b.ServerPort = QStringLiteral("444");
-    c.ProfileName = QStringLiteral("c");
-    c.ServerPort = QStringLiteral("81");
-    setSessions({ a, b, c });
-    w->saveProfiles(QString(), true);
-
-    QSettings settings(storePath(), QSettings::IniFormat);
-    QCOMPARE(settings.beginReadArray(ServersArrayName), 3);
-    settings.endArray();
-    settings.beginGroup(ServersArrayName);
-    QCOMPARE(settings.childGroups(), QStringList({ "1", "2", "3" }));
-    settings.endGroup();
-    QCOMPARE(stored("NagiosServers/2/HTTPSPort").toString(), QStringLiteral("444"));
-    QVERIFY(!stored("NagiosServers/2/HTTPPort").isValid());
-    QCOMPARE(stored("NagiosServers/3/HTTPPort").toString(), QStringLiteral("81"));
-    const QList<ProfileSettings> profiles = read();
-    QCOMPARE(profiles.size(), 3);
-    QCOMPARE(
-        profiles[0].ProfileName + profiles[1].ProfileName + profiles[2].ProfileName, QStringLiteral("abc"));
-    QCOMPARE(profiles[1].ServerPort, QStringLiteral("444"));
-    QCOMPARE(profiles[2].ServerPort, QStringLiteral("81"));
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("removed");
+    const QStringList three { "a", "b", "c" };
+    QTest::newRow("the middle one") << three << 1 << "b" << 1;
+    QTest::newRow("the only one") << QStringList { "a" } << 0 << "a" << 0;
+    QTest::newRow("out of step: the first of the name") << three << 0 << "c" << 2;
+    QTest::newRow("twins: the one at the index") << QStringList { "t", "t", "c" } << 1 << "t" << 1;
+    QTest::newRow("no such name: nothing") << three << 1 << "x" << -1;
 }
 
-void TestSettingsStore::saveAllProfilesWithNoSessions()
+// One entry goes; every other keeps each key and value it holds, whether the
+// program knows the key or would read the value otherwise, renumbered.
+void TestSettingsStore::removeStoredProfile()
 {
-    writeStore(entryIni("ProfileName=gone\n"));
-    setSessions({});
-    w->saveProfiles(QString(), true);
-    QCOMPARE(stored("NagiosServers/size").toInt(), 0);
+    QFETCH(QStringList, names);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(int, removed);
+    QByteArray ini = "[CommonSettings]\nDisableLocalization=false\n[NagiosServers]\n";
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        ini += n + "\\ProfileName=" + names[i].toUtf8() + "\n" + n + "\\HTTPSPort=44" + n + "\n" + n
+            + "\\RequestPeriod=" + n + "\n" + n + "\\CustomKey=keep-" + n + "\n" + n
+            + "\\Password=not-readable-" + n + "\n";
+    }
+    writeStore(ini + "size=" + QByteArray::number(names.size()) + "\n");
+    QList<QMap<QString, QVariant>> expected;
+    {
+        QSettings settings(storePath(), QSettings::IniFormat);
+        settings.beginReadArray(ServersArrayName);
+        for (int i = 0; i < names.size(); ++i) {
+            settings.setArrayIndex(i);
+            QMap<QString, QVariant> entry;
+            for (const QString &key : settings.childKeys())
+                entry.insert(key, settings.value(key));
+            if (i != removed)
+                expected.append(entry);
+        }
+        settings.endArray();
+    }
+
+    QVERIFY(w->removeStoredProfile(index, name));
     QSettings settings(storePath(), QSettings::IniFormat);
+    QCOMPARE(settings.beginReadArray(ServersArrayName), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        settings.setArrayIndex(i);
+        QCOMPARE(settings.childKeys().size(), expected[i].size());
+        for (auto it = expected[i].cbegin(); it != expected[i].cend(); ++it)
+            QCOMPARE(settings.value(it.key()), it.value());
+    }
+    settings.endArray();
     settings.beginGroup(ServersArrayName);
-    QVERIFY(settings.childGroups().isEmpty());
-    QCOMPARE(settings.childKeys(), QStringList({ "size" }));
+    QCOMPARE(settings.childGroups().size(), expected.size());
+    QVERIFY(recorder->boxes.isEmpty());
 }
 
 void TestSettingsStore::saveOneProfile_data()
@@ -784,7 +818,7 @@ void TestSettingsStore::saveOneProfile()
     w->ui.edServerAddress->setText(QStringLiteral("new address"));
     const ProfileSettings expected = w->profileFromForm();
 
-    w->saveProfiles(QStringLiteral("middle"), false);
+    w->saveProfiles(QStringLiteral("middle"));
     QCOMPARE(stored("NagiosServers/size").toInt(), 3);
     QCOMPARE(stored("NagiosServers/1/ServerAddress").toString(), QStringLiteral("one"));
     QCOMPARE(stored("NagiosServers/3/ServerAddress").toString(), QStringLiteral("three"));
@@ -810,8 +844,8 @@ void TestSettingsStore::saveOneProfileUnknownName()
     sessionOnly.ProfileName = QStringLiteral("session only");
     setSessions({ sessionOnly });
     w->ui.edServerAddress->setText(QStringLiteral("changed"));
-    w->saveProfiles(QStringLiteral("stored only"), false); // no such session
-    w->saveProfiles(QStringLiteral("session only"), false); // no such entry
+    w->saveProfiles(QStringLiteral("stored only")); // no such session
+    w->saveProfiles(QStringLiteral("session only")); // no such entry
     QCOMPARE(storeText(), ini);
     QCOMPARE(w->sessions[0]->settings.ServerAddress, sessionOnly.ServerAddress);
 }
@@ -945,7 +979,7 @@ void TestSettingsStore::passwordNeverStoredInClear()
 {
     writeStore("[CommonSettings]\nDisableLocalization=false\n");
     setSessions({ richProfile() });
-    w->saveProfiles(QString(), true);
+    storeSessions();
     QVERIFY2(!storeText().contains(richProfile().Password.toUtf8()), "the store holds the password in clear");
     QVERIFY(PasswordProtector::looksProtected(stored("NagiosServers/1/Password").toString()));
     QVERIFY2(read().first().Password == richProfile().Password, "the password does not read back");
@@ -965,7 +999,7 @@ void TestSettingsStore::legacyPasswordRewrittenProtected()
     QVERIFY2(profiles.first().Password == QStringLiteral("plain-legacy"), "a plain value reads as it stands");
     QVERIFY(profiles.first().IsValid);
     setSessions(profiles);
-    w->saveProfiles(QString(), true);
+    storeSessions();
     QVERIFY2(!storeText().contains("plain-legacy"), "rewritten in clear");
     QVERIFY2(read().first().Password == QStringLiteral("plain-legacy"), "the password does not read back");
 }
@@ -1028,9 +1062,9 @@ void TestSettingsStore::unreadablePasswordIsKept()
         qPrintable(notice.text));
     QVERIFY2(notice.text.contains(QStringLiteral("Enter the password again")), qPrintable(notice.text));
 
-    // Deleting or saving any profile rewrites them all: both values stay.
+    // Both entries written anew: both values stay.
     setSessions(profiles);
-    w->saveProfiles(QString(), true);
+    storeSessions();
     QCOMPARE(stored("NagiosServers/1/Password").toString(), first);
     QCOMPARE(stored("NagiosServers/2/Password").toString(), second);
     QCOMPARE(recorder->boxes.size(), 2);
@@ -1045,7 +1079,7 @@ void TestSettingsStore::unreadablePasswordIsKept()
     // both, as no password of theirs was ever in use.
     removeKey();
     writeFile(keyPath, key);
-    w->saveProfiles(QString(), true);
+    storeSessions();
     QCOMPARE(stored("NagiosServers/1/Password").toString(), first);
     QCOMPARE(stored("NagiosServers/2/Password").toString(), second);
     recorder->boxes.clear();
@@ -1069,12 +1103,12 @@ void TestSettingsStore::typedPasswordReplacesUnreadable()
     w->currentProfileName = QStringLiteral("p");
     w->ui.edServerAddress->setText(QStringLiteral("m"));
     w->ui.edPassword->clear();
-    w->saveProfiles(QStringLiteral("p"), false);
+    w->saveProfiles(QStringLiteral("p"));
     QCOMPARE(stored("NagiosServers/1/Password").toString(), elsewhere);
 
     // A typed password replaces it, protected with this user's key.
     w->ui.edPassword->setText(QStringLiteral("typed-new"));
-    w->saveProfiles(QStringLiteral("p"), false);
+    w->saveProfiles(QStringLiteral("p"));
     QVERIFY(PasswordProtector::looksProtected(stored("NagiosServers/1/Password").toString()));
     QVERIFY(stored("NagiosServers/1/Password").toString() != elsewhere);
     recorder->boxes.clear();
@@ -1083,7 +1117,7 @@ void TestSettingsStore::typedPasswordReplacesUnreadable()
 
     // A password in use that the user clears is cleared.
     w->ui.edPassword->clear();
-    w->saveProfiles(QStringLiteral("p"), false);
+    w->saveProfiles(QStringLiteral("p"));
     QVERIFY(stored("NagiosServers/1/Password").toString().isEmpty());
 }
 
@@ -1116,12 +1150,12 @@ void TestSettingsStore::passwordWithoutKeyIsNotBlanked()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No usable key")));
     if (all) {
         w->sessions.first()->settings.Password = QStringLiteral("typed-new");
-        w->saveProfiles(QString(), true);
+        storeSessions();
     } else {
         w->currentProfileName = QStringLiteral("p");
         w->ui.edServerAddress->setText(QStringLiteral("m"));
         w->ui.edPassword->setText(QStringLiteral("typed-new"));
-        w->saveProfiles(QStringLiteral("p"), false);
+        w->saveProfiles(QStringLiteral("p"));
         QVERIFY2(
             w->sessions.first()->settings.Password == QStringLiteral("typed-new"), "not in use for this run");
     }
@@ -1163,7 +1197,7 @@ void TestSettingsStore::convertWithoutKeyKeepsOldPassword()
     // With a key, the next write protects it.
     removeKey();
     setSessions(read());
-    w->saveProfiles(QString(), true);
+    storeSessions();
     QVERIFY(PasswordProtector::looksProtected(stored("NagiosServers/1/Password").toString()));
     QVERIFY2(read().first().Password == QStringLiteral("legacy-pass"), "the password does not read back");
 }
@@ -1199,51 +1233,79 @@ void TestSettingsStore::unreadableStoreIsKept()
 void TestSettingsStore::failedWritesAreReported_data()
 {
     QTest::addColumn<QString>("writer");
-    QTest::newRow("one profile") << "one";
-    QTest::newRow("every profile") << "all";
-    QTest::newRow("general settings") << "common";
-    QTest::newRow("default configuration") << "default";
-    QTest::newRow("conversion") << "conversion";
+    QTest::addColumn<bool>("limited");
+    const char *writers[] = { "one profile", "profile removed", "profile renamed", "profile added",
+        "general settings", "default configuration", "conversion", "copy kept aside" };
+    for (const char *writer : writers) {
+        QTest::addRow("%s, folder blocked", writer) << QString::fromLatin1(writer) << false;
+        QTest::addRow("%s, 4 KiB file-size limit", writer) << QString::fromLatin1(writer) << true;
+    }
 }
 
-// A store that cannot be written: the writer says so, naming the file, and the
-// store stays as it was.
+// A store that cannot be written, or a write cut short (as on a full disk,
+// where QSettings itself reports no error): the writer says so, naming the
+// file, the store stays byte for byte as it was, nothing written is left
+// beside it, and the program keeps what the store holds.
 void TestSettingsStore::failedWritesAreReported()
 {
     QFETCH(QString, writer);
+    QFETCH(bool, limited);
     const bool conversion = writer == QLatin1String("conversion");
-    const QByteArray ini = conversion ? QByteArray("[General]\nServerAddress=monitor\n")
-                                      : entryIni("ProfileName=p\nServerAddress=m\n");
+    // Over 4 KiB, so that a cut write would show.
+    const QByteArray ini = (conversion ? QByteArray("[General]\nServerAddress=monitor\n")
+                                       : entryIni("ProfileName=p\nServerAddress=m\n"))
+        + "[Unknown]\nFiller=" + QByteArray(5000, 'x') + "\n";
     writeStore(ini);
     setSessions({ validProfile() });
-    const QString address = w->sessions.first()->settings.ServerAddress;
+    const ProfileSettings before = w->sessions.first()->settings;
+    const bool avoidOverlapping = w->avoidOverlappingMessages;
     w->currentProfileName = QStringLiteral("p");
     w->ui.edServerAddress->setText(QStringLiteral("changed"));
-    w->ui.cbAvoidOverlapMsgs->setChecked(!w->avoidOverlappingMessages);
+    w->ui.cbAvoidOverlapMsgs->setChecked(!avoidOverlapping);
     // The conversion works on the settings object that has read the store.
     QSettings oldLayout(storePath(), QSettings::IniFormat);
     oldLayout.childKeys();
 
-    bool saved = true;
+    bool saved = false; // the writers without a result show it in the store
     QList<ProfileSettings> converted;
-    {
-        StoreBlocker blocker(storePath());
-        QVERIFY(blocker.isBlocked());
-        if (writer == QLatin1String("one"))
-            saved = w->saveProfiles(QStringLiteral("p"), false);
-        else if (writer == QLatin1String("all"))
-            saved = w->saveProfiles(QString(), true);
-        else if (writer == QLatin1String("common"))
+    const auto write = [&] {
+        if (writer == QLatin1String("one profile"))
+            saved = w->saveProfiles(QStringLiteral("p"));
+        else if (writer == QLatin1String("profile removed"))
+            saved = w->removeStoredProfile(0, QStringLiteral("p"));
+        else if (writer == QLatin1String("profile renamed"))
+            w->profileRenamed(QStringLiteral("q"));
+        else if (writer == QLatin1String("profile added"))
+            w->newProfileName(QStringLiteral("n"));
+        else if (writer == QLatin1String("general settings"))
             saved = w->saveCommonSettings();
-        else if (writer == QLatin1String("default"))
+        else if (writer == QLatin1String("default configuration"))
             saved = Wardlet::writeDefaultConfig();
+        else if (writer == QLatin1String("copy kept aside"))
+            saved = w->keepStoreAside(storePath(), Wardlet::StoreProfilesUnread);
         else
             QVERIFY(w->convertOldConfig(oldLayout, converted));
+    };
+    if (limited) {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        write();
+    } else {
+        StoreBlocker blocker(storePath());
+        QVERIFY(blocker.isBlocked());
+        write();
     }
-    QVERIFY(conversion || !saved);
+    QVERIFY(!saved);
     QCOMPARE(storeText(), ini);
-    QCOMPARE(w->sessions.first()->settings.ServerAddress, address);
-    if (writer == QLatin1String("default")) {
+    QCOMPARE(QDir(QFileInfo(storePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("Wardlet.conf") });
+    QCOMPARE(w->sessions.size(), 1);
+    QCOMPARE(w->sessions.first()->settings.ServerAddress, before.ServerAddress);
+    QCOMPARE(w->sessions.first()->settings.ProfileName, before.ProfileName);
+    QCOMPARE(w->currentProfileName, QStringLiteral("p"));
+    if (!conversion)
+        QCOMPARE(w->avoidOverlappingMessages, avoidOverlapping);
+    if (writer == QLatin1String("default configuration") || writer == QLatin1String("copy kept aside")) {
         QVERIFY(recorder->boxes.isEmpty()); // the constructor tells, as it goes on to read
         return;
     }

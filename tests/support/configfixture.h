@@ -88,6 +88,18 @@ inline void writeProfiles(const QList<QVariantMap> &entries)
     settings.endArray();
 }
 
+// A value as the file states it, whether the settings object still holds
+// what it was given or has read the file since: a text, or a list of two or
+// more texts; an empty list is no value.
+inline QVariant asStored(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QStringList) {
+        const QStringList list = value.toStringList();
+        return list.isEmpty() ? QVariant() : list.size() == 1 ? QVariant(list.first()) : QVariant(list);
+    }
+    return value.isValid() ? QVariant(value.toString()) : QVariant();
+}
+
 // Every key of every entry, as the store holds them now.
 inline QList<QVariantMap> readEntries()
 {
@@ -99,7 +111,7 @@ inline QList<QVariantMap> readEntries()
         QVariantMap entry;
         const QStringList keys = settings.childKeys();
         for (const QString &key : keys)
-            entry.insert(key, settings.value(key));
+            entry.insert(key, asStored(settings.value(key)));
         entries.append(entry);
     }
     settings.endArray();
