@@ -167,6 +167,21 @@ void TestLineMatcher::equalCaptures_data()
         QTest::addRow("hosts, %s", variant) << transform(hosts) << true;
         QTest::addRow("services, %s", variant) << transform(services) << true;
     }
+
+    // Characters on which PCRE2's defaults differ from QRegExp: U+017F (long s)
+    // is "s" to PCRE2's case folding only, U+180E a space to PCRE2's "\s" only.
+    const QChar longS(0x017F);
+    const QChar mongolianVowelSeparator(0x180E);
+    QTest::newRow("long s in the class attribute")
+        << QStringLiteral("<td cla%1s='statusHOSTDOWN'><a href='x'>h</a>").arg(longS) << false;
+    QTest::newRow("long s in the status")
+        << QStringLiteral("<td class='%1tatusBGCRITICAL'><a href='x'>h</a>").arg(longS) << false;
+    QTest::newRow("U+180E before the row")
+        << QStringLiteral("%1<td class='statusHOSTDOWN'><a href='x'>h</a>").arg(mongolianVowelSeparator)
+        << false;
+    QTest::newRow("U+180E in the link")
+        << QStringLiteral("<td class='statusBGCRITICAL'><a href='x%1'>h</a>").arg(mongolianVowelSeparator)
+        << true;
 }
 
 // Each line, with every built-in expression: the same lines match, with the
