@@ -73,11 +73,6 @@ constexpr qsizetype PcreMinTextLength = 64 * 1024;
 
 } // namespace
 
-LineMatcher::LineMatcher(const QString &expression)
-    : LineMatcher(expression, isBuiltIn(expression) ? PcreEngine : QRegExpEngine)
-{
-}
-
 LineMatcher::LineMatcher(const QString &expression, Engine engine)
     : used(engine)
 {

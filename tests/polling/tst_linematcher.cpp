@@ -104,17 +104,17 @@ void TestLineMatcher::engineChoice()
     QFETCH(QString, expression);
     QFETCH(bool, pcre);
     QCOMPARE(LineMatcher::isBuiltIn(expression), pcre);
-    QCOMPARE(LineMatcher(expression).engine(), pcre ? LineMatcher::PcreEngine : LineMatcher::QRegExpEngine);
     // A page of a few rows is matched by QRegExp whatever the expression.
     QCOMPARE(LineMatcher::engineFor(expression, 64 * 1024),
         pcre ? LineMatcher::PcreEngine : LineMatcher::QRegExpEngine);
     QCOMPARE(LineMatcher::engineFor(expression, 64 * 1024 - 1), LineMatcher::QRegExpEngine);
 }
 
-// PCRE2 would give "a", "bcd" and "".
+// PCRE2 would give "a", "bcd" and "", however long the page.
 void TestLineMatcher::userExpressionKeepsQRegExpCaptures()
 {
-    LineMatcher rx(QStringLiteral("(a|ab)(c|bcd)(d*)"));
+    const QString expression = QStringLiteral("(a|ab)(c|bcd)(d*)");
+    LineMatcher rx(expression, LineMatcher::engineFor(expression, 1024 * 1024));
     QVERIFY(rx.match(QStringLiteral("abcd")));
     QCOMPARE(QStringList({ rx.capture(1), rx.capture(2), rx.capture(3) }), QStringList({ "ab", "c", "d" }));
 }
