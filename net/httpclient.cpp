@@ -357,6 +357,8 @@ void HttpClient::failTooLarge()
 // Ends the running request with a failure found here rather than by Qt.
 void HttpClient::failRunning(Error error, const QString &errorText)
 {
+    if (reply) // its headers may have come already
+        lastStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (QNetworkReply *old = detachReply()) {
         old->abort();
         old->deleteLater();

@@ -85,7 +85,8 @@ public:
     State state() const;
     Error error() const;
     QString errorString() const;
-    // Status code of the response to the request that finished last; 0 if it got none.
+    // Status code of the response to the request that finished last, also when
+    // it failed after its headers; 0 if it got none.
     int lastResponseStatus() const;
     // Body of the request that finished last; reading it empties it.
     QByteArray readAll();

@@ -6,11 +6,11 @@
 #include <QString>
 
 // Matches the lines of a status page with a profile's line expression and hands
-// out the captures of the last match. The expressions the program builds
-// itself run on PCRE2 with JIT, which gives them the same captures as QRegExp
-// several times faster. An expression the user wrote stays on QRegExp: the two
-// engines pick different captures for some expressions, and a stored
-// expression has to keep matching as it always did.
+// out the captures of the last match. On a long page the expressions the
+// program builds itself run on PCRE2 with JIT, which gives them the same
+// captures as QRegExp several times faster. An expression the user wrote stays
+// on QRegExp: the two engines pick different captures for some expressions,
+// and a stored expression has to keep matching as it always did.
 //
 // Not shared between threads: each parse builds its own.
 class LineMatcher
@@ -18,9 +18,9 @@ class LineMatcher
 public:
     enum Engine { QRegExpEngine, PcreEngine };
 
-    explicit LineMatcher(const QString &expression);
-    // A chosen engine, to compare the two; PcreEngine is meant for the
-    // built-in expressions, whose ".*" it makes lazy.
+    // The engine is the caller's choice: engineFor() for a page, either one to
+    // compare the two. PcreEngine keeps QRegExp's captures for the built-in
+    // expressions only.
     LineMatcher(const QString &expression, Engine engine);
 
     // One of the default expressions or of those built from the Basic switches.

@@ -68,8 +68,11 @@ void HttpUpdater::check()
 
 void HttpUpdater::checkFinished(bool failed)
 {
-    error = failed;
-    if (failed) {
+    // The size limit is the version file's: an answer with another status is
+    // judged by its status, however long its body.
+    const bool tooLarge = failed && http->error() == HttpClient::ResponseTooLarge;
+    error = failed && !(tooLarge && http->lastResponseStatus() != 200);
+    if (error) {
         errorString = http->errorString();
     } else if (http->lastResponseStatus() == 200) {
         if (!parseVersionInfo(http->readAllText())) {

@@ -396,6 +396,7 @@ void TestHttpClient::bodyLimit()
     }
     QCOMPARE(client.error(), HttpClient::ResponseTooLarge);
     QCOMPARE(client.errorString(), QStringLiteral("The reply is larger than 65536 bytes"));
+    QCOMPARE(reports.statuses.at(1), 200); // its headers had come
     QVERIFY(reports.bodies.at(1).isEmpty());
     QCOMPARE(reports.ids.size(), 2); // the rest of the queue is dropped
     if (streamed) // given up early: the server got nowhere near the end

@@ -104,17 +104,17 @@ void TestLineMatcher::engineChoice()
     QFETCH(QString, expression);
     QFETCH(bool, pcre);
     QCOMPARE(LineMatcher::isBuiltIn(expression), pcre);
-    QCOMPARE(LineMatcher(expression).engine(), pcre ? LineMatcher::PcreEngine : LineMatcher::QRegExpEngine);
     // A page of a few rows is matched by QRegExp whatever the expression.
     QCOMPARE(LineMatcher::engineFor(expression, 64 * 1024),
         pcre ? LineMatcher::PcreEngine : LineMatcher::QRegExpEngine);
     QCOMPARE(LineMatcher::engineFor(expression, 64 * 1024 - 1), LineMatcher::QRegExpEngine);
 }
 
-// PCRE2 would give "a", "bcd" and "".
+// PCRE2 would give "a", "bcd" and "", however long the page.
 void TestLineMatcher::userExpressionKeepsQRegExpCaptures()
 {
-    LineMatcher rx(QStringLiteral("(a|ab)(c|bcd)(d*)"));
+    const QString expression = QStringLiteral("(a|ab)(c|bcd)(d*)");
+    LineMatcher rx(expression, LineMatcher::engineFor(expression, 1024 * 1024));
     QVERIFY(rx.match(QStringLiteral("abcd")));
     QCOMPARE(QStringList({ rx.capture(1), rx.capture(2), rx.capture(3) }), QStringList({ "ab", "c", "d" }));
 }
@@ -167,6 +167,21 @@ void TestLineMatcher::equalCaptures_data()
         QTest::addRow("hosts, %s", variant) << transform(hosts) << true;
         QTest::addRow("services, %s", variant) << transform(services) << true;
     }
+
+    // Characters on which PCRE2's defaults differ from QRegExp: U+017F (long s)
+    // is "s" to PCRE2's case folding only, U+180E a space to PCRE2's "\s" only.
+    const QChar longS(0x017F);
+    const QChar mongolianVowelSeparator(0x180E);
+    QTest::newRow("long s in the class attribute")
+        << QStringLiteral("<td cla%1s='statusHOSTDOWN'><a href='x'>h</a>").arg(longS) << false;
+    QTest::newRow("long s in the status")
+        << QStringLiteral("<td class='%1tatusBGCRITICAL'><a href='x'>h</a>").arg(longS) << false;
+    QTest::newRow("U+180E before the row")
+        << QStringLiteral("%1<td class='statusHOSTDOWN'><a href='x'>h</a>").arg(mongolianVowelSeparator)
+        << false;
+    QTest::newRow("U+180E in the link")
+        << QStringLiteral("<td class='statusBGCRITICAL'><a href='x%1'>h</a>").arg(mongolianVowelSeparator)
+        << true;
 }
 
 // Each line, with every built-in expression: the same lines match, with the

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void serviceWithColonRecheck();
     void windowsLineEnds();
     void statusInCapitals();
+    void sameRowsEitherSideOfPageLength_data();
+    void sameRowsEitherSideOfPageLength();
     void filterChangeDropsSilently();
     void badInput_data();
     void badInput();
@@ -326,6 +328,47 @@ void TestSessionParsing::statusInCapitals()
     session.parseHostsStatus();
     QCOMPARE(session.objects.size(), 1);
     QCOMPARE(session.objects.at(0).statusText, QStringLiteral("STATUSHOSTDOWN"));
+}
+
+void TestSessionParsing::sameRowsEitherSideOfPageLength_data()
+{
+    QTest::addColumn<bool>("hosts");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("found");
+
+    // U+017F (long s) is no "s", and U+180E no space, to QRegExp.
+    const QChar longS(0x017F);
+    const QChar mongolianVowelSeparator(0x180E);
+    QTest::newRow("host") << true << hostLine("web1") << QStringList({ "+web1" });
+    QTest::newRow("long s in the class attribute")
+        << true << hostLine("web1").replace("class=", QStringLiteral("cla%1s=").arg(longS)) << QStringList();
+    QTest::newRow("long s in the status") << false
+                                          << serviceLine("HTTP", "extinfo.cgi?type=2&host=web1&service=HTTP")
+                                                 .replace("statusBG", QStringLiteral("%1tatusBG").arg(longS))
+                                          << QStringList();
+    QTest::newRow("U+180E before the row")
+        << true << mongolianVowelSeparator + hostLine("web1") << QStringList();
+    const QString hostWithSeparator = QStringLiteral("web1%1").arg(mongolianVowelSeparator);
+    QTest::newRow("U+180E in the link")
+        << false << serviceLine("HTTP", "extinfo.cgi?type=2&host=" + hostWithSeparator + "&service=HTTP")
+        << QStringList({ "+HTTP:" + hostWithSeparator });
+}
+
+// A page of 64 KiB or more is matched by another engine; its rows are the same.
+void TestSessionParsing::sameRowsEitherSideOfPageLength()
+{
+    QFETCH(bool, hosts);
+    QFETCH(QString, line);
+    QFETCH(QStringList, found);
+    const QString filler = QStringLiteral("<!-- filler -->\n").repeated(64 * 1024 / 16);
+    for (const QString &page : { line, line + filler }) {
+        ServerSession session(defaultProfile(), false);
+        ChangeRecorder rec(session);
+        (hosts ? session.hostsPage : session.servicesPage) = page;
+        hosts ? session.parseHostsStatus() : session.parseServicesStatus();
+        QCOMPARE(rec.emitted.size(), 1);
+        QCOMPARE(describe(rec.emitted.at(0)), found);
+    }
 }
 
 void TestSessionParsing::filterChangeDropsSilently()

@@ -135,9 +135,9 @@ void TestHttpServer::setTrickle(int chunkBytes, int intervalMs)
     trickleIntervalMs = intervalMs;
 }
 
-void TestHttpServer::setStreamedPage(const QString &target, const QByteArray &head, qint64 size)
+void TestHttpServer::setStreamedPage(const QString &target, const QByteArray &head, qint64 size, int status)
 {
-    streamedPages.insert(target, StreamedPage { head, size });
+    streamedPages.insert(target, StreamedPage { head, size, status });
 }
 
 qint64 TestHttpServer::streamedBytes() const
@@ -259,7 +259,7 @@ bool TestHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
     }
     const auto streamedPage = streamedPages.constFind(target);
     if (streamedPage != streamedPages.constEnd()) {
-        socket->write(responseHead(200, streamedPage->size, keepAlive));
+        socket->write(responseHead(streamedPage->status, streamedPage->size, keepAlive));
         stream(socket, streamedPage->head, streamedPage->size);
         return false;
     }

@@ -61,7 +61,7 @@ public:
     void setTrickle(int chunkBytes, int intervalMs);
     // A page of size bytes, head first and filler after it, written only as fast
     // as the client takes it, so a huge page costs the test no memory.
-    void setStreamedPage(const QString &target, const QByteArray &head, qint64 size);
+    void setStreamedPage(const QString &target, const QByteArray &head, qint64 size, int status = 200);
     qint64 streamedBytes() const; // body bytes of streamed pages written so far
 
     int requestCount() const;
@@ -95,6 +95,7 @@ private:
     {
         QByteArray head;
         qint64 size = 0;
+        int status = 200;
     };
 
     QHash<QString, Page> pages;

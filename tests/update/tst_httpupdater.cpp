@@ -220,11 +220,19 @@ void TestHttpUpdater::versionFileIsBounded_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("streamed");
-    QTest::addColumn<bool>("parsed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorText"); // empty: parsed
+
     const qint64 limit = 64 * 1024;
-    QTest::newRow("64 KiB") << limit << false << true;
-    QTest::newRow("64 KiB and a byte") << limit + 1 << false << false;
-    QTest::newRow("200 MB") << qint64(200) * 1024 * 1024 << true << false;
+    const QString tooLarge = QStringLiteral("The reply is larger than 65536 bytes");
+    const QString code
+        = QStringLiteral("Can't get information about updates location. Server return HTTP code: ");
+    QTest::newRow("64 KiB") << limit << false << 200 << QString();
+    QTest::newRow("64 KiB and a byte") << limit + 1 << false << 200 << tooLarge;
+    QTest::newRow("200 MB") << qint64(200) * 1024 * 1024 << true << 200 << tooLarge;
+    // The status is judged first: the limit is the version file's.
+    QTest::newRow("404, 64 KiB and a byte") << limit + 1 << false << 404 << code + "404";
+    QTest::newRow("500, 200 MB") << qint64(200) * 1024 * 1024 << true << 500 << code + "500";
 }
 
 // The version file is one line; a huge answer is not read.
@@ -232,22 +240,23 @@ void TestHttpUpdater::versionFileIsBounded()
 {
     QFETCH(qint64, size);
     QFETCH(bool, streamed);
-    QFETCH(bool, parsed);
+    QFETCH(int, status);
+    QFETCH(QString, errorText);
     const QByteArray head = "1.2.0.2 http://a/";
     TestHttpServer server;
     QVERIFY(server.listen());
     if (streamed)
-        server.setStreamedPage(VersionTarget, head, size);
+        server.setStreamedPage(VersionTarget, head, size, status);
     else
-        server.setPage(VersionTarget, head + QByteArray(size - head.size(), 'x'));
+        server.setPage(VersionTarget, head + QByteArray(size - head.size(), 'x'), status);
     HttpUpdater updater("127.0.0.1", server.port(), VersionPath, VersionFile);
     QVERIFY(runCheck(updater));
-    QCOMPARE(updater.error, !parsed);
-    if (parsed) {
+    QCOMPARE(updater.error, !errorText.isEmpty());
+    if (errorText.isEmpty()) {
         QCOMPARE(updater.latestVersion, OwnVersion + 1);
         return;
     }
-    QCOMPARE(updater.errorString, QStringLiteral("The reply is larger than 65536 bytes"));
+    QCOMPARE(updater.errorString, errorText);
     QCOMPARE(updater.latestVersion, 0u);
     if (streamed) // given up early: the server got nowhere near the end
         QVERIFY2(server.streamedBytes() < size / 4, qPrintable(QString::number(server.streamedBytes())));
