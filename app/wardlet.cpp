@@ -26,6 +26,7 @@ Wardlet::Wardlet(QWidget *parent)
             | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
+    linkTabCycle();
     placeWindow();
     setWindowIcon(QIcon(IconNormal));
     createProfileActionsMenu();

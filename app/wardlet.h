@@ -220,6 +220,8 @@ private:
     void setProfileControlsDisabled(bool disabled);
     void createProfileActionsMenu();
     void connectModifySignals(QObject *parent);
+    // keyboard focus (wardlet_focus.cpp)
+    void linkTabCycle();
     ServerSession *findSessionByName(const QString &name) const;
     void addFilterEntry(QLineEdit *edit, QListWidget *list, const QString &warningStart,
                         const QString &warningEnd);
