@@ -42,7 +42,8 @@ Wardlet::Wardlet(QWidget *parent)
         }
     }
     popupPos = QPoint(100, 100);
-    updater = new HttpUpdater(HttpUpdater::defaultHost(), 80, UpdatePath, UpdateFileName, false, false, true);
+    updater = std::make_unique<HttpUpdater>(
+        HttpUpdater::defaultHost(), 80, UpdatePath, UpdateFileName, false, false, true);
     startSessions(profiles);
     createTrayIcon();
     connectSignals();
@@ -132,7 +133,7 @@ void Wardlet::connectSignals()
     announceTimer.setSingleShot(true);
     connect(&announceTimer, &QTimer::timeout, this, &Wardlet::announcePendingChanges);
     connect(ui.cbUseTrayMessages, &QAbstractButton::toggled, this, &Wardlet::useTrayMsgsClicked);
-    connect(updater, &HttpUpdater::checkUpdateFinished, this, &Wardlet::checkUpdateFinished);
+    connect(updater.get(), &HttpUpdater::checkUpdateFinished, this, &Wardlet::checkUpdateFinished);
     connect(ui.actionCheckUpdates, &QAction::triggered, this, &Wardlet::checkUpdates);
     connect(&updateTimer, &QTimer::timeout, this, &Wardlet::checkUpdatesQuiet);
     connectProfileSelector();

@@ -250,7 +250,7 @@ private:
     const QString *flashIcon = nullptr;
     int flashTicksLeft = 0;
     QString lastTrayMessageUrl;
-    HttpUpdater *updater = nullptr;
+    std::unique_ptr<HttpUpdater> updater;
     QString currentProfileName;
     bool configModified = false;
     bool avoidOverlappingMessages = false;
