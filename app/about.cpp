@@ -1,5 +1,7 @@
 #include "about.h"
 
+#include "messageboxes.h"
+
 #include <QCloseEvent>
 #include <QScreen>
 
@@ -8,6 +10,8 @@ About::About(QWidget *parent)
         Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
     ui.setupUi(this);
+    // Shown as soon as it is built: above the pop-ups if they stay on top.
+    MessageBoxes::keepAbovePopups(this);
 
     // Centred on its screen; the screen's own offset is deliberately ignored.
     if (const QScreen *s = screen()) {

@@ -1,5 +1,6 @@
 #include "informationwindow.h"
 
+#include "messageboxes.h"
 #include "urlopener.h"
 
 #include <QCloseEvent>
@@ -49,7 +50,8 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     // The label would hand any scheme to the desktop; only web links are opened.
     ui.lbHostLink->setOpenExternalLinks(false);
     ui.lbHostLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(ui.lbHostLink, &QLabel::linkActivated, this, [](const QString &link) { UrlOpener::openWebLink(link); });
+    connect(ui.lbHostLink, &QLabel::linkActivated, this,
+        [this](const QString &link) { UrlOpener::openWebLink(link, this); });
     ui.lbStatus->setTextFormat(Qt::PlainText);
     ui.lbStatus->setText(shownStatus(info));
     ui.lbObjectName->setText(info.type == NagiosObjectInfo::HostObject ? tr(" Hostname:")
@@ -77,6 +79,7 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     setGeometry(pos.x(), pos.y(), 280, 121);
     ui.lbHostLink->setFocus(Qt::OtherFocusReason);
     show();
+    MessageBoxes::raiseWaitingBox();
 }
 
 InformationWindow::~InformationWindow() = default;

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <cstdlib>
@@ -37,7 +36,8 @@ Wardlet::Wardlet(QWidget *parent)
         if (!writeDefaultConfig())
             warnStoreNotSaved(storeFileName());
         if (!readConfig(profiles)) {
-            QMessageBox::critical(this, ProductTitle, tr("Default configuration is created but can't be read."));
+            showMessage(this, QMessageBox::Critical, ProductTitle,
+                tr("Default configuration is created but can't be read."));
             std::exit(-1);
         }
     }
@@ -79,8 +79,8 @@ void Wardlet::startSessions(const QList<ProfileSettings> &profiles)
 void Wardlet::finishStartup()
 {
     if (sessions.isEmpty()) {
-        QMessageBox::warning(this, tr("Wardlet: configuration error."),
-                             tr("No profile configurations can be found. Please configure programm before using."));
+        showMessage(this, QMessageBox::Warning, tr("Wardlet: configuration error."),
+            tr("No profile configurations can be found. Please configure programm before using."));
         showAndReadConfig(QStringLiteral(""));
         configModified = false;
         profileNew();

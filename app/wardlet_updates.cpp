@@ -1,6 +1,7 @@
 // Announcing the result of update checks.
 #include "about.h"
 #include "httpupdater.h"
+#include "messageboxes.h"
 #include "urlopener.h"
 #include "wardlet.h"
 #include "wardletconstants.h"
@@ -41,8 +42,8 @@ void Wardlet::checkUpdateFinished()
     } else if (quint32(updater->latestVersion) > OwnVersion) {
         showNewVersionBox();
     } else if (!quietUpdateCheck) {
-        QMessageBox::information(this, ProductTitle,
-                                 tr("You are using the latest stable version of the program."));
+        showMessage(this, QMessageBox::Information, ProductTitle,
+            tr("You are using the latest stable version of the program."));
     }
     quietUpdateCheck = true;
     if (!disableAutoUpdate)
@@ -79,7 +80,7 @@ void Wardlet::showNewVersionBox()
         label->setOpenExternalLinks(false);
         // The version file ends its address with a line break: not part of the link.
         connect(label, &QLabel::linkActivated, &box,
-                [](const QString &link) { UrlOpener::openWebLink(link.trimmed()); });
+            [&box](const QString &link) { UrlOpener::openWebLink(link.trimmed(), &box); });
     }
-    box.exec();
+    MessageBoxes::exec(box);
 }
