@@ -41,6 +41,9 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     if (profile.PopupsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
+    // A change arrives whatever the user is doing: the pop-up must not take
+    // the keyboard from the window in use. A click still activates it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     ui.setupUi(this);
     setWindowIcon(popupIcon());

@@ -468,6 +468,9 @@ private Q_SLOTS:
         QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
         QCOMPARE(flags.testFlag(Qt::WindowStaysOnTopHint), onTop);
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        // Shown without taking the keyboard from the window in use (the
+        // offscreen platform activates every window, so only the request shows).
+        QVERIFY(popup->testAttribute(Qt::WA_ShowWithoutActivating));
 
         auto *box = popup->findChild<QCheckBox *>(QStringLiteral("cbAutoClose"));
         QTimer *timer = &popup->autoCloseTimer;
