@@ -36,8 +36,10 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
                                      const ProfileSettings &profile, const QPoint &pos)
     : QWidget(parent)
 {
+    // X11 window managers grant closing only when asked for it, and offer
+    // minimise and maximise unless a function is asked for at all.
     Qt::WindowFlags flags = Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                            | Qt::WindowSystemMenuHint;
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (profile.PopupsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
