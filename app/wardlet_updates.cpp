@@ -78,6 +78,8 @@ void Wardlet::showNewVersionBox()
     box.setTextFormat(Qt::RichText);
     if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
         label->setOpenExternalLinks(false);
+        // The style lets only the mouse reach a box's links; Tab reaches this one too.
+        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::LinksAccessibleByKeyboard);
         // The version file ends its address with a line break: not part of the link.
         connect(label, &QLabel::linkActivated, &box,
             [&box](const QString &link) { UrlOpener::openWebLink(link.trimmed(), &box); });

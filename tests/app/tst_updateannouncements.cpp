@@ -254,12 +254,15 @@ private Q_SLOTS:
     void newVersionLinkClicked_data()
     {
         QTest::addColumn<bool>("browser");
-        QTest::newRow("with a browser") << true;
-        QTest::newRow("without a browser") << false;
+        QTest::addColumn<bool>("keyboard"); // Tab to the link and Return, instead of a click
+        QTest::newRow("with a browser") << true << false;
+        QTest::newRow("without a browser") << false << false;
+        QTest::newRow("by keyboard, without a browser") << false << true;
     }
     void newVersionLinkClicked()
     {
         QFETCH(bool, browser);
+        QFETCH(bool, keyboard);
         const QString address = QStringLiteral("http://dl.example/wardlet-1.3.0.0.tar.gz");
         proxy.setPage(versionTarget(), "1.3.0.0 " + address.toUtf8() + '\n');
         startDisabledOnly();
@@ -285,6 +288,15 @@ private Q_SLOTS:
                 // Clicked from a timer of its own: the warning opens in a nested loop.
                 QTimer::singleShot(0, box, [&, box] {
                     auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                    if (keyboard) {
+                        for (int tabs = 0; tabs < 4 && box->focusWidget() != label; ++tabs)
+                            QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+                        QVERIFY2(box->focusWidget() == label, "Tab never reaches the text");
+                        QTest::keyClick(label, Qt::Key_Tab); // from the text to its link
+                        QTest::keyClick(label, Qt::Key_Return);
+                        clicked = true;
+                        return;
+                    }
                     const std::optional<QPoint> at = linkPosition(label);
                     QVERIFY2(at, "the mouse finds no link in the box");
                     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, *at);
