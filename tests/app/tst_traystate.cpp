@@ -264,6 +264,30 @@ private Q_SLOTS:
         w->hide();
     }
 
+    // A pop-up may close by itself while the warning about its link waits:
+    // the warning stays, unharmed, until it is answered.
+    void popupClosesUnderItsWarning()
+    {
+        ProfileSettings profile {};
+        profile.PopupsStayOnTop = true;
+        QPointer<InformationWindow> popup
+            = new InformationWindow(nullptr, host(QStringLiteral("web1")), profile, QPoint(100, 100));
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) || !popup)
+                return;
+            popup->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        closer.start(1); // its turn comes before the recorder's first answer, after 10 ms
+        BoxRecorder recorder;
+        Q_EMIT popup->findChild<QLabel *>(QStringLiteral("lbHostLink"))
+            ->linkActivated(QStringLiteral("http://n/x"));
+        QVERIFY(!popup);
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes.first().text, QStringLiteral("The address could not be opened:\nhttp://n/x"));
+    }
+
     // The critical box: its text and buttons, and each answer.
     void criticalBox_data()
     {
