@@ -10,8 +10,8 @@ namespace MessageBoxes {
 
 int exec(QMessageBox &box, QWidget *over)
 {
-    // Always on top, not only while pop-ups are: a pop-up that arrives while
-    // the box is open then opens below it rather than over it.
+    // Always on top, not only while pop-ups are shown: then one that arrives
+    // while the box waits can be put back below it (raiseWaitingBox).
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (over && over->window()->windowHandle()) {
         box.winId();
