@@ -1,13 +1,20 @@
 #include "about.h"
 
+#include "messageboxes.h"
+
 #include <QCloseEvent>
 #include <QScreen>
 
 About::About(QWidget *parent)
+    // X11 window managers grant closing only when asked for it, and offer
+    // minimise and maximise unless a function is asked for at all.
     : QWidget(parent,
-        Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+        Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
+    // Shown as soon as it is built: above the pop-ups if they stay on top.
+    MessageBoxes::keepAbovePopups(this);
 
     // Centred on its screen; the screen's own offset is deliberately ignored.
     if (const QScreen *s = screen()) {

@@ -1,5 +1,6 @@
 #include "informationwindow.h"
 
+#include "messageboxes.h"
 #include "urlopener.h"
 
 #include <QCloseEvent>
@@ -35,11 +36,16 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
                                      const ProfileSettings &profile, const QPoint &pos)
     : QWidget(parent)
 {
+    // X11 window managers grant closing only when asked for it, and offer
+    // minimise and maximise unless a function is asked for at all.
     Qt::WindowFlags flags = Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                            | Qt::WindowSystemMenuHint;
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (profile.PopupsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
+    // A change arrives whatever the user is doing: the pop-up must not take
+    // the keyboard from the window in use. A click still activates it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     ui.setupUi(this);
     setWindowIcon(popupIcon());
@@ -49,7 +55,8 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     // The label would hand any scheme to the desktop; only web links are opened.
     ui.lbHostLink->setOpenExternalLinks(false);
     ui.lbHostLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(ui.lbHostLink, &QLabel::linkActivated, this, [](const QString &link) { UrlOpener::openWebLink(link); });
+    connect(ui.lbHostLink, &QLabel::linkActivated, this,
+        [this](const QString &link) { UrlOpener::openWebLink(link, this); });
     ui.lbStatus->setTextFormat(Qt::PlainText);
     ui.lbStatus->setText(shownStatus(info));
     ui.lbObjectName->setText(info.type == NagiosObjectInfo::HostObject ? tr(" Hostname:")
@@ -77,6 +84,7 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     setGeometry(pos.x(), pos.y(), 280, 121);
     ui.lbHostLink->setFocus(Qt::OtherFocusReason);
     show();
+    MessageBoxes::raiseWaitingBox();
 }
 
 InformationWindow::~InformationWindow() = default;

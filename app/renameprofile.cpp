@@ -1,5 +1,7 @@
 #include "renameprofile.h"
 
+#include "messageboxes.h"
+
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -14,6 +16,8 @@ RenameProfile::RenameProfile(QWidget *parent)
     connect(ui.bboxOkCancel, &QDialogButtonBox::accepted, this, &RenameProfile::acceptNewName);
     connect(ui.bboxOkCancel, &QDialogButtonBox::rejected, this, &RenameProfile::rejectNewName);
     connect(ui.edNewName, &QLineEdit::returnPressed, this, &RenameProfile::acceptNewName);
+    // Shown as soon as it is built: above the pop-ups if they stay on top.
+    MessageBoxes::keepAbovePopups(this);
 }
 
 RenameProfile::~RenameProfile() = default;
@@ -28,8 +32,9 @@ void RenameProfile::acceptNewName()
 {
     const QString name = ui.edNewName->text();
     if (name.isEmpty()) {
-        QMessageBox::warning(
-            nullptr, tr("Wardlet: configuration error"), tr("Profile name can't be empty."), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, tr("Wardlet: configuration error"),
+            tr("Profile name can't be empty."), QMessageBox::Ok);
+        MessageBoxes::exec(box, this);
         ui.edNewName->setFocus();
         return;
     }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <cstdlib>
@@ -26,6 +25,7 @@ Wardlet::Wardlet(QWidget *parent)
             | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
+    linkTabCycle();
     placeWindow();
     setWindowIcon(QIcon(IconNormal));
     createProfileActionsMenu();
@@ -36,12 +36,14 @@ Wardlet::Wardlet(QWidget *parent)
         if (!defaultConfigAllowed || !writeDefaultConfig())
             warnStoreNotSaved(storeFileName());
         if (!readConfig(profiles)) {
-            QMessageBox::critical(this, ProductTitle, tr("Default configuration is created but can't be read."));
+            showMessage(this, QMessageBox::Critical, ProductTitle,
+                tr("Default configuration is created but can't be read."));
             std::exit(-1);
         }
     }
     popupPos = QPoint(100, 100);
-    updater = new HttpUpdater(HttpUpdater::defaultHost(), 80, UpdatePath, UpdateFileName, false, false, true);
+    updater = std::make_unique<HttpUpdater>(
+        HttpUpdater::defaultHost(), 80, UpdatePath, UpdateFileName, false, false, true);
     startSessions(profiles);
     createTrayIcon();
     connectSignals();
@@ -77,8 +79,8 @@ void Wardlet::startSessions(const QList<ProfileSettings> &profiles)
 void Wardlet::finishStartup()
 {
     if (sessions.isEmpty()) {
-        QMessageBox::warning(this, tr("Wardlet: configuration error."),
-                             tr("No profile configurations can be found. Please configure programm before using."));
+        showMessage(this, QMessageBox::Warning, tr("Wardlet: configuration error."),
+            tr("No profile configurations can be found. Please configure programm before using."));
         showAndReadConfig(QStringLiteral(""));
         configModified = false;
         profileNew();
@@ -131,7 +133,7 @@ void Wardlet::connectSignals()
     announceTimer.setSingleShot(true);
     connect(&announceTimer, &QTimer::timeout, this, &Wardlet::announcePendingChanges);
     connect(ui.cbUseTrayMessages, &QAbstractButton::toggled, this, &Wardlet::useTrayMsgsClicked);
-    connect(updater, &HttpUpdater::checkUpdateFinished, this, &Wardlet::checkUpdateFinished);
+    connect(updater.get(), &HttpUpdater::checkUpdateFinished, this, &Wardlet::checkUpdateFinished);
     connect(ui.actionCheckUpdates, &QAction::triggered, this, &Wardlet::checkUpdates);
     connect(&updateTimer, &QTimer::timeout, this, &Wardlet::checkUpdatesQuiet);
     connectProfileSelector();

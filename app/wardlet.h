@@ -228,6 +228,8 @@ private:
     void setProfileControlsDisabled(bool disabled);
     void createProfileActionsMenu();
     void connectModifySignals(QObject *parent);
+    // keyboard focus (wardlet_focus.cpp)
+    void linkTabCycle();
     ServerSession *findSessionByName(const QString &name) const;
     void addFilterEntry(
         QLineEdit *edit, QListWidget *list, const QString &warningStart, const QString &warningEnd);
@@ -256,7 +258,7 @@ private:
     const QString *flashIcon = nullptr;
     int flashTicksLeft = 0;
     QString lastTrayMessageUrl;
-    HttpUpdater *updater = nullptr;
+    std::unique_ptr<HttpUpdater> updater;
     QString currentProfileName;
     bool configModified = false;
     bool avoidOverlappingMessages = false;

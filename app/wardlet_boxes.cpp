@@ -1,4 +1,5 @@
 // Message boxes of the main widget and the windows it opens.
+#include "messageboxes.h"
 #include "wardlet.h"
 
 #include <QMessageBox>
@@ -8,7 +9,7 @@ void Wardlet::showMessage(
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(format);
-    box.exec();
+    MessageBoxes::exec(box);
 }
 
 QMessageBox::StandardButton Wardlet::askQuestion(QWidget *parent, QMessageBox::Icon icon,
@@ -18,5 +19,5 @@ QMessageBox::StandardButton Wardlet::askQuestion(QWidget *parent, QMessageBox::I
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
-    return QMessageBox::StandardButton(box.exec());
+    return QMessageBox::StandardButton(MessageBoxes::exec(box));
 }

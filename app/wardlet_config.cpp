@@ -1,5 +1,6 @@
 // The configuration window: opening it, moving a profile between its record and
 // the form, the modified flag, the switches' reactions and the filter lists.
+#include "messageboxes.h"
 #include "wardlet.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,8 @@ void Wardlet::showAndReadConfig(const QString &profileName)
         return;
     }
 
+    // Before placing it: a change of the flags may move the window.
+    MessageBoxes::keepAbovePopups(this);
     placeWindow();
 
     ui.tabMain->setCurrentIndex(0);

@@ -223,8 +223,8 @@ void Wardlet::profileDelete()
     if (sessions.isEmpty()) {
         resetProfileForm(true);
         configModified = false;
-        QMessageBox::warning(this, tr("Wardlet"),
-            tr("No profiles of Nagios servers found. Please add a profile."), QMessageBox::Ok);
+        showMessage(this, QMessageBox::Warning, tr("Wardlet"),
+            tr("No profiles of Nagios servers found. Please add a profile."));
         setProfileControlsDisabled(true);
         ui.tabConfig->setCurrentIndex(0);
         profileNew();

@@ -1,4 +1,5 @@
 // Tray icon, its tooltip and menu, and the answers to the sessions' messages.
+#include "messageboxes.h"
 #include "notificationtext.h"
 #include "urlopener.h"
 #include "wardlet.h"
@@ -119,7 +120,7 @@ void Wardlet::askAfterCriticalError(ServerSession *session, const QString &error
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    const int answer = box.exec();
+    const int answer = MessageBoxes::exec(box);
     if (answer == QMessageBox::Yes) {
         QCoreApplication::quit();
     } else if (answer == QMessageBox::No) {

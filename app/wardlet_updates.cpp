@@ -1,6 +1,7 @@
 // Announcing the result of update checks.
 #include "about.h"
 #include "httpupdater.h"
+#include "messageboxes.h"
 #include "urlopener.h"
 #include "wardlet.h"
 #include "wardletconstants.h"
@@ -41,8 +42,8 @@ void Wardlet::checkUpdateFinished()
     } else if (quint32(updater->latestVersion) > OwnVersion) {
         showNewVersionBox();
     } else if (!quietUpdateCheck) {
-        QMessageBox::information(this, ProductTitle,
-                                 tr("You are using the latest stable version of the program."));
+        showMessage(this, QMessageBox::Information, ProductTitle,
+            tr("You are using the latest stable version of the program."));
     }
     quietUpdateCheck = true;
     if (!disableAutoUpdate)
@@ -77,9 +78,11 @@ void Wardlet::showNewVersionBox()
     box.setTextFormat(Qt::RichText);
     if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
         label->setOpenExternalLinks(false);
+        // The style lets only the mouse reach a box's links; Tab reaches this one too.
+        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::LinksAccessibleByKeyboard);
         // The version file ends its address with a line break: not part of the link.
         connect(label, &QLabel::linkActivated, &box,
-                [](const QString &link) { UrlOpener::openWebLink(link.trimmed()); });
+            [&box](const QString &link) { UrlOpener::openWebLink(link.trimmed(), &box); });
     }
-    box.exec();
+    MessageBoxes::exec(box);
 }

@@ -48,6 +48,8 @@ void TestAbout::windowShape()
         { Qt::MSWindowsFixedSizeDialogHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint })
         QVERIFY(flags.testFlag(hint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint) && !flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // X11 window managers grant closing only when asked, and everything when nothing is asked.
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QCOMPARE(about.size(), QSize(298, 102));
     QCOMPARE(about.minimumSize(), about.maximumSize());
     QCOMPARE(about.windowModality(), Qt::NonModal);

@@ -468,6 +468,12 @@ private Q_SLOTS:
         QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
         QCOMPARE(flags.testFlag(Qt::WindowStaysOnTopHint), onTop);
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        // X11 window managers grant closing only when asked, and everything when nothing is asked.
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        // Shown without taking the keyboard from the window in use (the
+        // offscreen platform activates every window, so only the request shows).
+        QVERIFY(popup->testAttribute(Qt::WA_ShowWithoutActivating));
 
         auto *box = popup->findChild<QCheckBox *>(QStringLiteral("cbAutoClose"));
         QTimer *timer = &popup->autoCloseTimer;

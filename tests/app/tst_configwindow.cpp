@@ -45,6 +45,8 @@ private Q_SLOTS:
     void filterEntries();
     void modifiedFlag();
     void refusedNestedSwitchKeepsEditedProfile();
+    void tabCycle_data();
+    void tabCycle();
 
 private:
     void compareFormWith(const ProfileSettings &p);
@@ -670,6 +672,90 @@ void TestConfigWindow::refusedNestedSwitchKeepsEditedProfile()
     QCOMPARE(after[1].value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("beta.example"));
     QCOMPARE(after[1].value(QStringLiteral("FlashesInTray")).toBool(), false);
     QVERIFY(after[1].value(QStringLiteral("HostsList")).toStringList().isEmpty());
+}
+
+// Every control a keyboard user can reach on the shown pages: enabled, visible
+// and taking Tab; a control with a focus proxy is reached through the proxy.
+static QList<QWidget *> tabReachable(QWidget *window)
+{
+    QList<QWidget *> reachable;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled())
+            reachable.append(w);
+    }
+    return reachable;
+}
+
+void TestConfigWindow::tabCycle_data()
+{
+    QTest::addColumn<int>("mainPage");
+    QTest::addColumn<int>("configPage");
+    QTest::addColumn<QStringList>("inOrder"); // the form's chain, as far as shown
+    QTest::newRow("server") << 0 << 0 << QStringList();
+    QTest::newRow("filtering hosts") << 0 << 1
+                                     << QStringList { "rbAllExceptSpecifedHosts", "rbOnlyListedHosts",
+                                            "listHosts", "edAddHost", "btnAddHost", "btnDelHost" };
+    QTest::newRow("filtering services")
+        << 0 << 2
+        << QStringList { "rbAllExceptSpecifedSrvcs", "rbOnlyListedSrvcs", "listServices", "edAddService",
+               "btnAddService", "btnDelService" };
+    QTest::newRow("statuses") << 0 << 3 << QStringList();
+    QTest::newRow("misc") << 0 << 4
+                          << QStringList { "cbEnableHosts", "cbShowHosts", "cbEnableSrvcs", "cbShowSrvcs",
+                                 "tabConfig", "cbUseTrayMessages", "cbDisableSounds" };
+    QTest::newRow("general settings") << 1 << 0 << QStringList();
+}
+
+// Tab from the first control runs once through every control of the shown
+// pages and comes back to it.
+void TestConfigWindow::tabCycle()
+{
+    QFETCH(int, mainPage);
+    QFETCH(int, configPage);
+    QFETCH(QStringList, inOrder);
+    wardlet->showAndReadConfig(QStringLiteral("Beta"));
+    ui().tabConfig->setCurrentIndex(configPage);
+    ui().tabMain->setCurrentIndex(mainPage);
+    QWidget *start = mainPage == 0 ? static_cast<QWidget *>(ui().cboxProfileName) : ui().cbAvoidOverlapMsgs;
+    start->setFocus(Qt::TabFocusReason);
+    QCOMPARE(wardlet->focusWidget(), start);
+
+    const QList<QWidget *> reachable = tabReachable(wardlet.get());
+    QList<QWidget *> visited { start };
+    QStringList names { start->objectName() };
+    for (int step = 0; step < 2 * reachable.size(); ++step) {
+        wardlet->focusNextChild();
+        QWidget *now = wardlet->focusWidget();
+        if (now == start)
+            break;
+        QVERIFY2(!visited.contains(now),
+            qPrintable(names.join(' ') + QStringLiteral(" then again ") + now->objectName()));
+        visited.append(now);
+        names.append(now->objectName());
+    }
+    QVERIFY2(
+        wardlet->focusWidget() == start, qPrintable(QStringLiteral("no way back from: ") + names.join(' ')));
+    for (QWidget *w : reachable)
+        QVERIFY2(visited.contains(w),
+            qPrintable(QStringLiteral("never reached: ") + w->objectName() + QStringLiteral(" in ")
+                + names.join(' ')));
+    QCOMPARE(visited.size(), reachable.size());
+    // Shift+Tab runs the same cycle backwards.
+    for (qsizetype back = visited.size() - 1; back >= 0; --back) {
+        wardlet->focusPreviousChild();
+        QCOMPARE(wardlet->focusWidget(), visited.at(back));
+    }
+    // A control listed with a focus proxy (the inner tab widget) is passed as its proxy.
+    int last = -1;
+    for (const QString &name : std::as_const(inOrder)) {
+        QWidget *listed = wardlet->findChild<QWidget *>(name);
+        QVERIFY2(listed, qPrintable(name));
+        const int at = visited.indexOf(listed->focusProxy() ? listed->focusProxy() : listed);
+        QVERIFY2(
+            at > last, qPrintable(name + QStringLiteral(" out of the form's order: ") + names.join(' ')));
+        last = at;
+    }
 }
 
 WARDLET_WINDOW_TEST_MAIN(TestConfigWindow)

@@ -894,9 +894,9 @@ void TestSettingsStore::saveCommonSettings()
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    w->updater
-        = new HttpUpdater(QStringLiteral("127.0.0.1"), port, QStringLiteral("/"), QStringLiteral("v.txt"));
-    QSignalSpy finished(w->updater, &HttpUpdater::checkUpdateFinished);
+    w->updater = std::make_unique<HttpUpdater>(
+        QStringLiteral("127.0.0.1"), port, QStringLiteral("/"), QStringLiteral("v.txt"));
+    QSignalSpy finished(w->updater.get(), &HttpUpdater::checkUpdateFinished);
     w->ui.actionCheckUpdates->setEnabled(true);
     w->ui.cbDisableAutoUpdate->setChecked(false);
     w->saveCommonSettings();

@@ -1,5 +1,6 @@
 // Start-up and shutdown: the three endings from prepared stores, the fatal
 // unreadable store, placement, quitting and the destruction of the sessions.
+#include "httpupdater.h"
 #include "testhttpserver.h"
 #include "traytestkit.h"
 #include "wardlettestaccess.h"
@@ -143,7 +144,10 @@ private Q_SLOTS:
         QTimer::singleShot(0, access.ui().actionQuit, &QAction::trigger);
         QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); }); // hang guard only
         QCOMPARE(QApplication::exec(), 0);
+        const QPointer<HttpUpdater> updater = access.updater();
+        QVERIFY(updater);
         delete w;
+        QVERIFY2(!updater, "the update checker goes with the main widget");
         QCOMPARE(ServerSession::activeSessions, 0);
         QCOMPARE(ServerSession::erroneousSessions, 0);
     }

@@ -1,7 +1,10 @@
 // The tray icon, its tooltip and menu, the answers to session messages and
 // the balloon link.
+#include "about.h"
 #include "boxrecorder.h"
+#include "informationwindow.h"
 #include "notificationtext.h"
+#include "renameprofile.h"
 #include "testhttpserver.h"
 #include "traytestkit.h"
 #include "wardlettestaccess.h"
@@ -29,6 +32,17 @@ NagiosObjectInfo host(const QString &name)
 {
     return {NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, name, QStringLiteral("http://n/") + name,
             QStringLiteral("HOSTDOWN"), {}};
+}
+
+// The window of that class that is on screen now, if any.
+template <typename Window> QWidget *shownWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<Window *>(window) && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 // The class-wide session counters, put back after a test that sets them.
@@ -177,6 +191,101 @@ private Q_SLOTS:
         QCOMPARE(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/trouble.wav")), trouble);
         if (type == ServerSession::ErrorMessage)
             QVERIFY(access.trayIcon().toolTip().startsWith(QStringLiteral("Wardlet\nActive profiles: 2")));
+    }
+
+    // Pop-ups may stay on top of every window: each box and window the
+    // program opens while one is shown is stacked above it; a box is kept
+    // above the pop-up whose link opened it. Windows opened without such
+    // pop-ups are ordinary ones.
+    void opensAbovePopups_data()
+    {
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<bool>("popupOnTop"); // a pop-up that stays on top is shown first
+        QTest::addColumn<bool>("onTop");
+        QTest::newRow("link warning") << "link" << true << true;
+        QTest::newRow("critical box") << "critical" << true << true;
+        QTest::newRow("critical box, ordinary pop-up") << "critical" << false << true;
+        QTest::newRow("About") << "about" << true << true;
+        QTest::newRow("About, ordinary pop-up") << "about" << false << false;
+        QTest::newRow("configuration window") << "config" << true << true;
+        QTest::newRow("configuration window, ordinary pop-up") << "config" << false << false;
+        QTest::newRow("rename window") << "rename" << true << true;
+    }
+    void opensAbovePopups()
+    {
+        QFETCH(QString, opens);
+        QFETCH(bool, popupOnTop);
+        QFETCH(bool, onTop);
+        auto w = start();
+        WardletTestAccess access(*w);
+        if (opens == QLatin1String("config")) {
+            // Opened once above pop-ups: the flag is decided afresh at each opening.
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, !onTop);
+        }
+        ProfileSettings profile {};
+        profile.PopupsStayOnTop = popupOnTop;
+        auto *popup = new InformationWindow(nullptr, host(QStringLiteral("web1")), profile, QPoint(100, 100));
+        const auto closePopup = qScopeGuard([popup] {
+            popup->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+
+        BoxRecorder recorder;
+        QWidget *window = nullptr;
+        if (opens == QLatin1String("link")) {
+            Q_EMIT popup->findChild<QLabel *>(QStringLiteral("lbHostLink"))
+                ->linkActivated(QStringLiteral("http://n/x"));
+        } else if (opens == QLatin1String("critical")) {
+            Q_EMIT access.sessions().at(1)->sendInformation(
+                QStringLiteral("Authentication failed"), ServerSession::CriticalErrorMessage);
+        } else if (opens == QLatin1String("about")) {
+            access.ui().actionAbout->trigger();
+            window = shownWindow<About>();
+        } else if (opens == QLatin1String("config")) {
+            access.ui().actionConfig->trigger();
+            window = w.get();
+        } else {
+            access.ui().actionNewProfile->trigger();
+            window = shownWindow<RenameProfile>();
+        }
+
+        if (window) {
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+            window->close();
+            w->hide();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return;
+        }
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes.first().flags.testFlag(Qt::WindowStaysOnTopHint), onTop);
+        if (opens == QLatin1String("link"))
+            QCOMPARE(recorder.boxes.first().keptAbove, popup->windowHandle());
+        w->hide();
+    }
+
+    // A pop-up may close by itself while the warning about its link waits:
+    // the warning stays, unharmed, until it is answered.
+    void popupClosesUnderItsWarning()
+    {
+        ProfileSettings profile {};
+        profile.PopupsStayOnTop = true;
+        QPointer<InformationWindow> popup
+            = new InformationWindow(nullptr, host(QStringLiteral("web1")), profile, QPoint(100, 100));
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) || !popup)
+                return;
+            popup->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        closer.start(1); // its turn comes before the recorder's first answer, after 10 ms
+        BoxRecorder recorder;
+        Q_EMIT popup->findChild<QLabel *>(QStringLiteral("lbHostLink"))
+            ->linkActivated(QStringLiteral("http://n/x"));
+        QVERIFY(!popup);
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes.first().text, QStringLiteral("The address could not be opened:\nhttp://n/x"));
     }
 
     // The critical box: its text and buttons, and each answer.

@@ -26,6 +26,27 @@ const QString NewVersionText = QStringLiteral(
     "<font>New version of programm is available: 1.2.0.2<br>Current version: 1.2.0.1<br>Click <a "
     "href='http://dl.example/wardlet-1.2.0.2.tar.gz\n'>here</a> for download.</font>");
 
+// Where a label shows a link, found as a user finds it: by moving the mouse
+// over the label until the link is under it.
+std::optional<QPoint> linkPosition(QLabel *label)
+{
+    QString hovered;
+    const QMetaObject::Connection watch
+        = QObject::connect(label, &QLabel::linkHovered, label, [&](const QString &link) { hovered = link; });
+    const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
+    for (int y = 1; y < label->height(); y += 2) {
+        for (int x = 1; x < label->width(); x += 2) {
+            const QPointF at(x, y);
+            QMouseEvent move(
+                QEvent::MouseMove, at, label->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(label, &move);
+            if (!hovered.isEmpty())
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class TestUpdateAnnouncements : public QObject
@@ -226,6 +247,85 @@ private Q_SLOTS:
         QCOMPARE(catcher.opened.size(), opens ? 1 : 0);
         if (opens)
             QCOMPARE(catcher.opened.first(), QUrl(QString::fromUtf8(address)));
+    }
+
+    // A click on "here" opens the address; where the desktop cannot open it,
+    // the same warning as for any other link says so.
+    void newVersionLinkClicked_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<bool>("keyboard"); // Tab to the link and Return, instead of a click
+        QTest::newRow("with a browser") << true << false;
+        QTest::newRow("without a browser") << false << false;
+        QTest::newRow("by keyboard, without a browser") << false << true;
+    }
+    void newVersionLinkClicked()
+    {
+        QFETCH(bool, browser);
+        QFETCH(bool, keyboard);
+        const QString address = QStringLiteral("http://dl.example/wardlet-1.3.0.0.tar.gz");
+        proxy.setPage(versionTarget(), "1.3.0.0 " + address.toUtf8() + '\n');
+        startDisabledOnly();
+        Wardlet w;
+        WardletTestAccess access(w);
+        std::optional<UrlCatcher> catcher;
+        if (browser)
+            catcher.emplace();
+
+        QPointer<QMessageBox> updateBox;
+        bool clicked = false;
+        QStringList warnings;
+        bool boxesOnTop = true;
+        bool warningAboveBox = true;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                return;
+            } else if (!updateBox) {
+                updateBox = box;
+                boxesOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                // Clicked from a timer of its own: the warning opens in a nested loop.
+                QTimer::singleShot(0, box, [&, box] {
+                    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                    if (keyboard) {
+                        for (int tabs = 0; tabs < 4 && box->focusWidget() != label; ++tabs)
+                            QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+                        QVERIFY2(box->focusWidget() == label, "Tab never reaches the text");
+                        QTest::keyClick(label, Qt::Key_Tab); // from the text to its link
+                        QTest::keyClick(label, Qt::Key_Return);
+                        clicked = true;
+                        return;
+                    }
+                    const std::optional<QPoint> at = linkPosition(label);
+                    QVERIFY2(at, "the mouse finds no link in the box");
+                    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, *at);
+                    clicked = true;
+                });
+            } else if (box != updateBox) {
+                warnings.append(box->windowTitle() + QLatin1Char('|') + box->text());
+                boxesOnTop = boxesOnTop && box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                warningAboveBox = box->windowHandle()->transientParent() == updateBox->windowHandle();
+                box->button(QMessageBox::Ok)->click();
+            } else if (clicked) {
+                box->accept();
+            }
+        });
+        poll.start(10);
+        access.checkUpdatesQuiet();
+        waitForCheck(access);
+        QVERIFY(clicked);
+        // Pop-ups may stay on top: neither box may open behind them.
+        QVERIFY(boxesOnTop);
+        QVERIFY(warningAboveBox);
+        if (browser) {
+            QCOMPARE(catcher->opened, QList<QUrl> { QUrl(address) });
+            QVERIFY(warnings.isEmpty());
+        } else {
+            QCOMPARE(warnings,
+                QStringList {
+                    QStringLiteral("Wardlet: warning|The address could not be opened:\n") + address });
+        }
     }
 
     // Start-up with a running profile: a quiet check at once and the daily

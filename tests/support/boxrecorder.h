@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 // Answers every modal message box that opens while it lives: records its icon,
 // title and text, then presses Ok (or closes it when it has no Ok). Any other
@@ -20,6 +21,8 @@ public:
         QString title;
         QString text;
         Qt::TextFormat format;
+        Qt::WindowFlags flags;
+        const QWindow *keptAbove; // the window it is transient for, if any
     };
 
     BoxRecorder()
@@ -51,7 +54,9 @@ private:
                 dialog->reject();
             return;
         }
-        boxes.append({ box->icon(), box->windowTitle(), box->text(), box->textFormat() });
+        const QWindow *window = box->windowHandle();
+        boxes.append({ box->icon(), box->windowTitle(), box->text(), box->textFormat(), box->windowFlags(),
+            window ? window->transientParent() : nullptr });
         if (QAbstractButton *ok = box->button(QMessageBox::Ok))
             ok->click();
         else

@@ -25,7 +25,7 @@ public:
     QSystemTrayIcon::MessageIcon lastBalloonIcon() const { return w.lastTrayMessage.icon; }
     void forgetLastBalloon() { w.lastTrayMessage = {}; }
     SoundPlayer &soundPlayer() { return w.soundPlayer; }
-    HttpUpdater *&updater() { return w.updater; }
+    HttpUpdater *updater() { return w.updater.get(); }
     bool &quietUpdateCheck() { return w.quietUpdateCheck; }
     bool &avoidOverlappingMessages() { return w.avoidOverlappingMessages; }
     bool &disableAutoUpdate() { return w.disableAutoUpdate; }
