@@ -192,6 +192,8 @@ private Q_SLOTS:
     void badBodies_data();
     void badBodies();
     void repliesHandledInArrivalOrder();
+    void timeOutTakesItsTurn();
+    void pollWaitsForQueuedReplies();
     void staleMatchesDropped_data();
     void staleMatchesDropped();
 };
@@ -940,6 +942,71 @@ void TestServerSession::repliesHandledInArrivalOrder()
     QCOMPARE(events.list, QStringList({ "changes: +backup*01 -db-2", "message: " + statusText(404) }));
     QVERIFY(session.objects.isEmpty());
     QVERIFY(session.inErrorState);
+}
+
+// A time-out found while a page of the same poll is still being matched comes
+// after that page: its changes first, then the outage empties the list, and
+// the page does not fill it again.
+void TestServerSession::timeOutTakesItsTurn()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    ServerSession session(testProfile(server.port()), true);
+    session.timer.stop();
+    Events events(session);
+    QVERIFY(settle(session));
+
+    server.setPage(hostsTarget(), fixture("hosts-later.html"));
+    server.setFault(servicesTarget(), TestHttpServer::NoReply);
+    session.errorCount = 3; // the allowance is used up
+    events.list.clear();
+    MatchingHeld held;
+    QMetaObject::invokeMethod(&session, "processTimer");
+    QVERIFY(
+        QTest::qWaitFor([&] { return session.hasPendingReplies() && server.requestCount() == 4; }, 20000));
+    // With a 30 s period, the poll that sees the hosts page arrive is not
+    // silent; the one after it is a time-out.
+    QMetaObject::invokeMethod(&session, "processTimer");
+    QMetaObject::invokeMethod(&session, "processTimer");
+    held.release();
+    QVERIFY(settle(session));
+    QCOMPARE(events.list, QStringList({ "changes: +backup*01 -db-2", "message: " + TimeoutText }));
+    QVERIFY(session.objects.isEmpty());
+    QVERIFY(session.inErrorState);
+}
+
+// A poll that finds replies still waiting for their turn sends nothing, so a
+// critical failure among them halts the session before a later poll began.
+void TestServerSession::pollWaitsForQueuedReplies()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    ProfileSettings profile = testProfile(server.port());
+    profile.UseHTTPAuth = true;
+    profile.Login = QStringLiteral("nagiosadmin");
+    profile.Password = QStringLiteral("s3cret");
+    ServerSession session(profile, true);
+    session.timer.stop();
+    Events events(session);
+    QVERIFY(settle(session));
+
+    server.setPage(hostsTarget(), fixture("hosts-later.html"));
+    server.setFault(servicesTarget(), TestHttpServer::Challenge);
+    events.list.clear();
+    MatchingHeld held;
+    QMetaObject::invokeMethod(&session, "processTimer");
+    QVERIFY(repliesWaiting(session)); // the hosts page, and the refusal behind it
+    const int requests = server.requestCount();
+    QMetaObject::invokeMethod(&session, "processTimer");
+    QVERIFY(!session.http->hasPendingRequests());
+    held.release();
+    QVERIFY(settle(session));
+    QCOMPARE(events.list, QStringList({ "changes: +backup*01 -db-2", "message: " + AuthText }));
+    QCOMPARE(server.requestCount(), requests);
+    QVERIFY(!session.timer.isActive());
+    QVERIFY(session.objects.isEmpty());
 }
 
 void TestServerSession::staleMatchesDropped_data()
