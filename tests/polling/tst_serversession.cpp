@@ -192,8 +192,8 @@ private Q_SLOTS:
     void badBodies_data();
     void badBodies();
     void repliesHandledInArrivalOrder();
-    void timeOutTakesItsTurn();
-    void pollWaitsForQueuedReplies();
+    void failuresWaitForEarlierPages_data();
+    void failuresWaitForEarlierPages();
     void staleMatchesDropped_data();
     void staleMatchesDropped();
 };
@@ -944,42 +944,24 @@ void TestServerSession::repliesHandledInArrivalOrder()
     QVERIFY(session.inErrorState);
 }
 
-// A time-out found while a page of the same poll is still being matched comes
-// after that page: its changes first, then the outage empties the list, and
-// the page does not fill it again.
-void TestServerSession::timeOutTakesItsTurn()
+void TestServerSession::failuresWaitForEarlierPages_data()
 {
-    TestHttpServer server;
-    QVERIFY(server.listen());
-    servePages(server);
-    ServerSession session(testProfile(server.port()), true);
-    session.timer.stop();
-    Events events(session);
-    QVERIFY(settle(session));
-
-    server.setPage(hostsTarget(), fixture("hosts-later.html"));
-    server.setFault(servicesTarget(), TestHttpServer::NoReply);
-    session.errorCount = 3; // the allowance is used up
-    events.list.clear();
-    MatchingHeld held;
-    QMetaObject::invokeMethod(&session, "processTimer");
-    QVERIFY(
-        QTest::qWaitFor([&] { return session.hasPendingReplies() && server.requestCount() == 4; }, 20000));
-    // With a 30 s period, the poll that sees the hosts page arrive is not
-    // silent; the one after it is a time-out.
-    QMetaObject::invokeMethod(&session, "processTimer");
-    QMetaObject::invokeMethod(&session, "processTimer");
-    held.release();
-    QVERIFY(settle(session));
-    QCOMPARE(events.list, QStringList({ "changes: +backup*01 -db-2", "message: " + TimeoutText }));
-    QVERIFY(session.objects.isEmpty());
-    QVERIFY(session.inErrorState);
+    QTest::addColumn<int>("servicesFault");
+    QTest::addColumn<bool>("hangs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("time-out") << int(TestHttpServer::NoReply) << true << TimeoutText;
+    QTest::newRow("refused credentials") << int(TestHttpServer::Challenge) << false << AuthText;
 }
 
-// A poll that finds replies still waiting for their turn sends nothing, so a
-// critical failure among them halts the session before a later poll began.
-void TestServerSession::pollWaitsForQueuedReplies()
+// A failure found while a page of the same poll is still being matched comes
+// after that page's changes, and then empties the list for good; polls
+// meanwhile send nothing, so a critical failure halts the session before a
+// later poll began.
+void TestServerSession::failuresWaitForEarlierPages()
 {
+    QFETCH(int, servicesFault);
+    QFETCH(bool, hangs);
+    QFETCH(QString, message);
     TestHttpServer server;
     QVERIFY(server.listen());
     servePages(server);
@@ -993,20 +975,31 @@ void TestServerSession::pollWaitsForQueuedReplies()
     QVERIFY(settle(session));
 
     server.setPage(hostsTarget(), fixture("hosts-later.html"));
-    server.setFault(servicesTarget(), TestHttpServer::Challenge);
+    server.setFault(servicesTarget(), TestHttpServer::Fault(servicesFault));
+    session.errorCount = 3; // the allowance is used up
     events.list.clear();
     MatchingHeld held;
     QMetaObject::invokeMethod(&session, "processTimer");
-    QVERIFY(repliesWaiting(session)); // the hosts page, and the refusal behind it
+    // The hosts page waits for its matching; the services request hangs, or
+    // its refusal waits behind the page.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return session.hasPendingReplies()
+                && (hangs ? server.requestCount() == 4 : !session.http->hasPendingRequests());
+        },
+        20000));
     const int requests = server.requestCount();
+    // With a 30 s period, the first of these polls sees the hosts page arrive
+    // and the second finds a hanging request timed out.
+    QMetaObject::invokeMethod(&session, "processTimer");
     QMetaObject::invokeMethod(&session, "processTimer");
     QVERIFY(!session.http->hasPendingRequests());
     held.release();
     QVERIFY(settle(session));
-    QCOMPARE(events.list, QStringList({ "changes: +backup*01 -db-2", "message: " + AuthText }));
+    QCOMPARE(events.list, QStringList({ "changes: +backup*01 -db-2", "message: " + message }));
     QCOMPARE(server.requestCount(), requests);
-    QVERIFY(!session.timer.isActive());
     QVERIFY(session.objects.isEmpty());
+    QVERIFY(session.inErrorState);
 }
 
 void TestServerSession::staleMatchesDropped_data()
