@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -110,25 +111,37 @@ private:
         QString text;
         QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::NoIcon;
     };
+    // A session's message with its sender, noted on arrival: the message may
+    // wait its turn behind lists of changes, and the sender is known only then.
+    struct SessionMessage
+    {
+        QString text;
+        ServerSession::InfoMessageType type = ServerSession::InfoMessage;
+        QPointer<ServerSession> session;
+    };
     void createTrayIcon();
     void updateTrayIcon();
     void updateTrayToolTip();
-    void askAfterCriticalError(ServerSession *session, const QString &errorDescr);
+    void showSessionMessage(const SessionMessage &message);
+    void askAfterCriticalError(const QPointer<ServerSession> &session, const QString &errorDescr);
     // Every balloon goes through here: shown for 10000 ms and kept as the last one.
     void showTrayMessage(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon);
 
     // announcements and pop-up windows (wardlet_announce.cpp)
     // A list of changes still to be announced, under the sending session's
-    // settings as they were when the list arrived.
+    // settings as they were when the list arrived; or a session message, which
+    // has no records and takes its turn among the lists.
     struct PendingChanges
     {
         ProfileSettings profile;
         QList<NagiosObjectInfo> records;
         qsizetype next = 0;
+        std::optional<SessionMessage> message = std::nullopt;
     };
     // Announces waiting records a slice at a time, so a long list never holds
     // the event loop for long; each list ends with the tooltip rebuilt.
     void announcePendingChanges();
+    void showWaitingMessage();
     void announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info);
     void startTrayFlashing(bool recovered);
     void calcNextPopupPos();
@@ -285,7 +298,8 @@ private:
     TrayMessage lastTrayMessage;
     SoundPlayer soundPlayer;
 
-    // announcements: lists in arrival order, and the turn that goes on with them
+    // announcements: lists and session messages in arrival order, and the turn
+    // that goes on with them
     std::deque<PendingChanges> pendingChanges;
     QTimer announceTimer;
 };

@@ -60,6 +60,10 @@ void Wardlet::announcePendingChanges()
     int announced = 0;
     while (!pendingChanges.empty()) {
         PendingChanges &pending = pendingChanges.front();
+        if (pending.message) {
+            showWaitingMessage();
+            return;
+        }
         if (pending.next < pending.records.size()) {
             const QPoint placedAt = popupPos;
             announceStatusChange(pending.profile, pending.records.at(pending.next++));
@@ -77,6 +81,17 @@ void Wardlet::announcePendingChanges()
             return;
         }
     }
+}
+
+// The message at the head of the queue. Its box, if it has one, runs a nested
+// event loop, so the entries behind it are handed to the next turn first.
+void Wardlet::showWaitingMessage()
+{
+    const SessionMessage message = *pendingChanges.front().message;
+    pendingChanges.pop_front();
+    if (!pendingChanges.empty())
+        announceTimer.start(0);
+    showSessionMessage(message);
 }
 
 void Wardlet::announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info)

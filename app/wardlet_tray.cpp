@@ -87,30 +87,43 @@ void Wardlet::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
     }
 }
 
+// A message waits behind the lists of changes that arrived before it, of any
+// session, so the user sees everything in the order it happened.
 void Wardlet::reciveInfoMessage(const QString &errorDescr, ServerSession::InfoMessageType msgType)
+{
+    const SessionMessage message { errorDescr, msgType, qobject_cast<ServerSession *>(sender()) };
+    if (pendingChanges.empty()) {
+        showSessionMessage(message);
+        return;
+    }
+    PendingChanges waiting;
+    waiting.message = message;
+    pendingChanges.push_back(std::move(waiting));
+}
+
+void Wardlet::showSessionMessage(const SessionMessage &message)
 {
     lastTrayMessageUrl.clear();
     updateTrayIcon();
-    switch (msgType) {
+    switch (message.type) {
     case ServerSession::InfoMessage:
-        showTrayMessage(tr("Wardlet: information"), errorDescr, QSystemTrayIcon::Information);
+        showTrayMessage(tr("Wardlet: information"), message.text, QSystemTrayIcon::Information);
         break;
     case ServerSession::ErrorMessage:
         updateTrayToolTip();
-        showTrayMessage(tr("Wardlet: error"), errorDescr, QSystemTrayIcon::Critical);
+        showTrayMessage(tr("Wardlet: error"), message.text, QSystemTrayIcon::Critical);
         playSound(TroubleSound);
         break;
     case ServerSession::CriticalErrorMessage:
         updateTrayToolTip();
         playSound(TroubleSound);
-        askAfterCriticalError(qobject_cast<ServerSession *>(sender()), errorDescr);
+        askAfterCriticalError(message.session, message.text);
         break;
     }
 }
 
-// The box runs a nested event loop, after which the sender is no longer known:
-// the caller notes the session before the box opens.
-void Wardlet::askAfterCriticalError(ServerSession *session, const QString &errorDescr)
+// The box runs a nested event loop, during which the session may go.
+void Wardlet::askAfterCriticalError(const QPointer<ServerSession> &session, const QString &errorDescr)
 {
     const QString text = errorDescr
                          + tr("\n\"Yes\" - terminate programm's execution.\n\"No\" - continue programm's "

@@ -3,6 +3,7 @@
 #include "httpclient.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -115,6 +116,10 @@ void ServerSession::httpGetInfo()
         waitForTransfer();
         return;
     }
+    // Nor go out while earlier outcomes wait for their turn: one of them may
+    // yet halt the session.
+    if (!replies.empty())
+        return;
     if (settings.UseHTTPAuth)
         http->setUser(settings.Login, settings.Password);
     else
@@ -149,12 +154,13 @@ void ServerSession::waitForTransfer()
     if (connectWaitSeconds <= 29 && !overdue)
         return;
     connectWaitSeconds = 0;
-    sendError(tr("HTTP error ocurred: connection is timed out.\nMonitoring for this profile is impossible."),
-        false);
     // A connection attempt may still succeed; a transfer that hangs is given up,
     // so that the next poll starts afresh.
-    if (http && !connecting)
-        http->abort();
+    if (!connecting)
+        abortClient();
+    queueFailure(
+        tr("HTTP error ocurred: connection is timed out.\nMonitoring for this profile is impossible."),
+        false);
 }
 
 void ServerSession::setSettings(const ProfileSettings &newSettings)
@@ -197,6 +203,16 @@ void ServerSession::disconnectHttpSignals()
     disconnect(&timer, &QTimer::timeout, this, &ServerSession::processTimer);
 }
 
+// Ends the client's work without its report of the request it ends: the
+// session knows why it ended, and the report would re-enter it from within.
+void ServerSession::abortClient()
+{
+    if (!http)
+        return;
+    const QSignalBlocker quiet(http);
+    http->abort();
+}
+
 void ServerSession::processHttpFinished(int id, bool error)
 {
     if (!http)
@@ -214,30 +230,42 @@ void ServerSession::processHttpFinished(int id, bool error)
     QString &page = hostsReply ? hostsPage : servicesPage;
     page = http->readAllText();
 
-    PendingReply reply;
-    reply.outcome.type = hostsReply ? NagiosObjectInfo::HostObject : NagiosObjectInfo::ServiceObject;
-    reply.outcome.error = error;
-    reply.outcome.status = status;
+    ReplyOutcome outcome;
+    outcome.type = hostsReply ? NagiosObjectInfo::HostObject : NagiosObjectInfo::ServiceObject;
+    outcome.error = error;
+    outcome.status = status;
+    std::unique_ptr<QFutureWatcher<FoundObjects>> watcher;
     if (error) {
-        reply.outcome.clientError = http->error();
-        reply.outcome.clientErrorText = http->errorString();
+        outcome.clientError = http->error();
+        outcome.clientErrorText = http->errorString();
     } else if (status == 200 && !page.isEmpty()) {
         // Matching a page is pure work on copies, and the longest part of a
         // reply; the GUI thread only compares its result with the held records.
-        reply.found = QtConcurrent::run(&ServerSession::findObjects, page, reply.outcome.type, settings);
-        reply.watcher = std::make_unique<QFutureWatcher<FoundObjects>>();
+        watcher = std::make_unique<QFutureWatcher<FoundObjects>>();
         // A dropped reply takes its watcher along, and with it this connection.
-        connect(reply.watcher.get(), &QFutureWatcherBase::finished, this, &ServerSession::handleReplies);
-        reply.watcher->setFuture(reply.found);
+        connect(watcher.get(), &QFutureWatcherBase::finished, this, &ServerSession::handleReplies);
+        watcher->setFuture(QtConcurrent::run(&ServerSession::findObjects, page, outcome.type, settings));
     }
-    replies.push_back(std::move(reply));
+    queueOutcome(outcome, std::move(watcher));
+}
+
+void ServerSession::queueOutcome(
+    const Outcome &outcome, std::unique_ptr<QFutureWatcher<FoundObjects>> watcher)
+{
+    replies.push_back(PendingReply { outcome, std::move(watcher) });
     handleReplies();
 }
 
-// Handles the replies in arrival order, each once the ones before it are done,
-// so that errors, messages and change lists come out as if every page were
-// parsed the moment it arrived. Entered again from the nested event loops of
-// the main widget's message boxes, so nothing is held across a signal.
+// A failure found outside the replies comes after those received before it.
+void ServerSession::queueFailure(const QString &text, bool critical)
+{
+    queueOutcome(Failure { text, critical });
+}
+
+// Handles the outcomes in arrival order, each once the ones before it are
+// done, so that errors, messages and change lists come out as if every page
+// were parsed the moment it arrived. Entered again from the nested event loops
+// of the main widget's message boxes, so nothing is held across a signal.
 void ServerSession::handleReplies()
 {
     QPointer<ServerSession> self(this);
@@ -245,22 +273,30 @@ void ServerSession::handleReplies()
         PendingReply &front = replies.front();
         if (!front.begun) {
             front.begun = true;
-            const ReplyOutcome outcome = front.outcome;
+            const Outcome outcome = front.outcome;
             if (!front.watcher)
                 replies.pop_front();
-            beginReply(outcome);
+            beginOutcome(outcome);
             continue;
         }
-        if (!front.found.isFinished())
+        if (!front.watcher->isFinished())
             return; // its watcher calls again
-        const FoundObjects found = front.found.result();
-        const int type = front.outcome.type;
+        const FoundObjects found = front.watcher->result();
+        const NagiosObjectInfo::ObjectType type = std::get<ReplyOutcome>(front.outcome).type;
         replies.pop_front();
         applyFoundObjects(type, found);
     }
 }
 
-void ServerSession::beginReply(ReplyOutcome reply)
+void ServerSession::beginOutcome(const Outcome &outcome)
+{
+    if (const auto *failure = std::get_if<Failure>(&outcome))
+        sendError(failure->text, failure->critical);
+    else
+        beginReply(std::get<ReplyOutcome>(outcome));
+}
+
+void ServerSession::beginReply(const ReplyOutcome &reply)
 {
     if (reply.error) {
         processHttpError(reply.clientError, reply.clientErrorText);
@@ -277,25 +313,14 @@ void ServerSession::beginReply(ReplyOutcome reply)
         false);
 }
 
-// Completes every reply received so far, waiting for its matching: a failure
-// reported outside the reply order comes after them.
-void ServerSession::finishPendingReplies()
-{
-    QPointer<ServerSession> self(this);
-    while (self && !replies.empty()) {
-        replies.front().found.waitForFinished();
-        handleReplies();
-    }
-}
-
-// The replies of a stopped client are no longer ours; matching still running
+// The outcomes of a stopped client are no longer ours; matching still running
 // for them finishes unseen.
 void ServerSession::dropPendingReplies()
 {
     replies.clear();
 }
 
-void ServerSession::processHttpError(int clientError, const QString &clientErrorText)
+void ServerSession::processHttpError(HttpClient::Error clientError, const QString &clientErrorText)
 {
     switch (clientError) {
     case HttpClient::HostNotFound:
@@ -334,9 +359,9 @@ void ServerSession::processSslErrors(const QList<QSslError> &sslErrorsList)
 {
     if (!settings.DenySSLCert)
         return; // such a client does not verify certificates
-    if (http)
-        http->close();
-    finishPendingReplies(); // the pages that arrived before this failure come first
+    // Refused at once, so nothing goes over the connection; the failure itself
+    // comes after the replies received before it.
+    abortClient();
     QString text = tr("Server certificate ") + settings.ServerAddress + QLatin1Char(':') + settings.ServerPort
         + tr(" contains the following errors:\n");
     for (int i = 0; i < sslErrorsList.size(); ++i)
@@ -344,7 +369,7 @@ void ServerSession::processSslErrors(const QList<QSslError> &sslErrorsList)
             + QLatin1Char('\n');
     text += tr("On the tab \"Misc\" in configuration window, you can allow SSL certificates which contain "
                "errors.\n");
-    sendError(text, true);
+    queueFailure(text, true);
 }
 
 QString ServerSession::messagePrefix() const
@@ -364,8 +389,7 @@ void ServerSession::sendError(const QString &text, bool critical)
     setErrorState(true);
     if (critical) {
         timer.stop();
-        if (http)
-            http->abort();
+        abortClient();
     }
     objects.clear();
     if (!critical && !connectionOk)

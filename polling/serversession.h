@@ -2,10 +2,10 @@
 #define SERVERSESSION_H
 
 #include "foundobject.h"
+#include "httpclient.h"
 #include "nagiosobjectinfo.h"
 #include "profilesettings.h"
 
-#include <QFuture>
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
@@ -15,8 +15,7 @@
 
 #include <deque>
 #include <memory>
-
-class HttpClient;
+#include <variant>
 
 // Polls one server profile: fetches its hosts and services status pages on a
 // timer, keeps the current problem set and reports changes and connection state.
@@ -44,7 +43,8 @@ public:
     void parseHostsStatus();
     void parseServicesStatus();
     bool isHostListed(const QString &hostName) const;
-    // Replies received whose handling waits for the matching of a page.
+    // Outcomes received but not yet handled, as they wait for the matching of
+    // a page. Only tests and the benchmark ask.
     bool hasPendingReplies() const { return !replies.empty(); }
 
     // The line expressions the Basic status switches build from the templates.
@@ -69,14 +69,14 @@ public:
     static int activeSessions;
     static int erroneousSessions;
 
-    // State read by the main widget.
+    // The session's record. The main widget reads settings, active and
+    // inErrorState; the other fields are public only for the tests, which
+    // observe and arrange a session through them.
     HttpClient *http = nullptr;
     QTimer timer;
     int hostsRequestId = 0;
     int servicesRequestId = 0;
     int connectWaitSeconds = 0;
-    int transferSeconds = 0; // summed over the polls that found the requests still running
-    quint64 lastProgressMark = 0; // the client's progress mark at the previous poll
     bool authErrorGuard = false;
     QString hostsPage;
     QString servicesPage;
@@ -107,38 +107,51 @@ private Q_SLOTS:
     void timerStart();
 
 private:
-    // A reply to the latest request of a kind, handled in arrival order. A good
-    // page with text is matched on a worker meanwhile.
+    // A reply to the latest request of a kind.
     struct ReplyOutcome
     {
-        int type = NagiosObjectInfo::HostObject;
+        NagiosObjectInfo::ObjectType type = NagiosObjectInfo::HostObject;
         bool error = false;
         int status = 0;
-        int clientError = 0;
+        HttpClient::Error clientError = HttpClient::NoError;
         QString clientErrorText;
     };
+    // A failure found by the session rather than in a reply: a time-out or a
+    // refused certificate.
+    struct Failure
+    {
+        QString text;
+        bool critical = false;
+    };
+    using Outcome = std::variant<ReplyOutcome, Failure>;
+    // Every outcome is handled in arrival order, each once the ones before it
+    // are done; a good page with text is matched on a worker meanwhile.
     struct PendingReply
     {
-        ReplyOutcome outcome;
-        QFuture<FoundObjects> found;
+        Outcome outcome;
         std::unique_ptr<QFutureWatcher<FoundObjects>> watcher; // set while a page is matched
         bool begun = false;
     };
 
     void connectHttpSignals();
     void disconnectHttpSignals();
+    void abortClient();
     void waitForTransfer();
+    void queueOutcome(const Outcome &outcome, std::unique_ptr<QFutureWatcher<FoundObjects>> watcher = {});
+    void queueFailure(const QString &text, bool critical);
     void handleReplies();
-    void beginReply(ReplyOutcome reply);
-    void finishPendingReplies();
+    void beginOutcome(const Outcome &outcome);
+    void beginReply(const ReplyOutcome &reply);
     void dropPendingReplies();
-    void applyFoundObjects(int type, const FoundObjects &found);
-    void processHttpError(int clientError, const QString &clientErrorText);
+    void applyFoundObjects(NagiosObjectInfo::ObjectType type, const FoundObjects &found);
+    void processHttpError(HttpClient::Error clientError, const QString &clientErrorText);
     QString messagePrefix() const;
     void sendError(const QString &text, bool critical);
     void sendConnectionEstablished();
     void setErrorState(bool on);
 
+    int transferSeconds = 0; // summed over the polls that found the requests still running
+    quint64 lastProgressMark = 0; // the client's progress mark at the previous poll
     std::deque<PendingReply> replies;
 };
 

@@ -268,7 +268,7 @@ void ServerSession::parseServicesStatus()
             findObjects(servicesPage, NagiosObjectInfo::ServiceObject, settings));
 }
 
-void ServerSession::applyFoundObjects(int type, const FoundObjects &found)
+void ServerSession::applyFoundObjects(NagiosObjectInfo::ObjectType type, const FoundObjects &found)
 {
     QList<NagiosObjectInfo> changes;
     bool &firstPass = type == NagiosObjectInfo::HostObject ? firstHostsPass : firstServicesPass;

@@ -47,24 +47,50 @@ QString label(InformationWindow *popup, const char *name)
     return popup->findChild<QLabel *>(QLatin1String(name))->text();
 }
 
-// Every pop-up as it is shown, in order: its anchor and its place.
+// Every pop-up as it is shown, in order: its anchor and its place. Given the
+// main widget, it also notes the balloons and message boxes among them.
 class PopupRecorder : public QObject
 {
 public:
-    PopupRecorder() { qApp->installEventFilter(this); }
+    explicit PopupRecorder(WardletTestAccess *access = nullptr)
+        : access(access)
+    {
+        qApp->installEventFilter(this);
+    }
     QStringList anchors;
     QList<QPoint> places;
+    // Anchors, "balloon: " + title and "box: " + first line, in the order shown.
+    QStringList shown;
+
+    // A balloon has no event of its own: it is noticed by what comes after it.
+    void noteBalloon()
+    {
+        if (!access || access->lastBalloonTitle() == balloonTitle)
+            return;
+        balloonTitle = access->lastBalloonTitle();
+        shown.append(QStringLiteral("balloon: ") + balloonTitle);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *popup = qobject_cast<InformationWindow *>(watched);
-        if (popup && event->type() == QEvent::Show) {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+            noteBalloon();
+            shown.append(QStringLiteral("box: ") + box->text().section(QLatin1Char('\n'), 0, 0));
+        } else if (auto *popup = qobject_cast<InformationWindow *>(watched)) {
+            noteBalloon();
             anchors.append(label(popup, "lbHostLink"));
             places.append(popup->geometry().topLeft());
+            shown.append(anchors.last());
         }
         return false;
     }
+
+private:
+    WardletTestAccess *access;
+    QString balloonTitle;
 };
 
 // A long list of changes: problems and recoveries taking turns.
@@ -400,6 +426,54 @@ private Q_SLOTS:
         QVERIFY(popups().isEmpty());
         QCOMPARE(sounds.size(), shown + 3);
         QCOMPARE(access.lastBalloonText(), QStringLiteral("Name: n2\nStatus: CRITICAL"));
+    }
+
+    // A session's message takes its turn behind every list that arrived before
+    // it, of whichever session, and comes before the lists that follow it.
+    void sessionMessageWaitsItsTurn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("information") << int(ServerSession::InfoMessage) << "balloon: Wardlet: information";
+        QTest::newRow("error") << int(ServerSession::ErrorMessage) << "balloon: Wardlet: error";
+        QTest::newRow("critical") << int(ServerSession::CriticalErrorMessage) << "box: Beta failed";
+    }
+    void sessionMessageWaitsItsTurn()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        writeTwoIdleProfiles();
+        Wardlet w;
+        WardletTestAccess access(w);
+        ServerSession *alpha = access.sessions().at(0);
+        ServerSession *beta = access.sessions().at(1);
+        // With no active profile the start-up has a balloon of its own.
+        QTRY_COMPARE(access.lastBalloonText(), QStringLiteral("Can't launch any server profile."));
+        access.forgetLastBalloon();
+        PopupRecorder recorder(&access);
+        BoxAnswerer answerer({ QMessageBox::Cancel });
+        const QList<NagiosObjectInfo> before = changeList(QStringLiteral("a"), 120);
+        const QList<NagiosObjectInfo> after = changeList(QStringLiteral("b"), 5);
+
+        Q_EMIT alpha->newDataAvailable(before);
+        Q_EMIT beta->sendInformation(QStringLiteral("Beta failed"), ServerSession::InfoMessageType(kind));
+        Q_EMIT alpha->newDataAvailable(after);
+        QTRY_VERIFY(!access.announcing());
+        recorder.noteBalloon();
+
+        QStringList expected;
+        for (const NagiosObjectInfo &info : before)
+            expected.append(anchorOf(info));
+        expected.append(shown);
+        for (const NagiosObjectInfo &info : after)
+            expected.append(anchorOf(info));
+        QCOMPARE(recorder.shown, expected);
+        if (kind == ServerSession::CriticalErrorMessage) {
+            // The answer goes to the session that sent the message.
+            QTRY_COMPARE(answerer.seen.size(), 1);
+            QCOMPARE(access.ui().cboxProfileName->currentText(), QStringLiteral("Beta & Co"));
+            w.hide();
+        }
     }
 
     // The main widget may go while lists are still waiting: nothing more is shown.

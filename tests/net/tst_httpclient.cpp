@@ -429,7 +429,7 @@ void TestHttpClient::progressMarkMovesWithTheAnswer()
         QTRY_VERIFY(client.progressMark() > mark);
         mark = client.progressMark();
     }
-    QVERIFY(done.wait());
+    QTRY_COMPARE(done.count(), 1); // it may have come while the pieces were counted
     QCOMPARE(client.readAll(), QByteArray("abcdef"));
 }
 

@@ -192,6 +192,8 @@ private Q_SLOTS:
     void badBodies_data();
     void badBodies();
     void repliesHandledInArrivalOrder();
+    void failuresWaitForEarlierPages_data();
+    void failuresWaitForEarlierPages();
     void staleMatchesDropped_data();
     void staleMatchesDropped();
 };
@@ -938,6 +940,64 @@ void TestServerSession::repliesHandledInArrivalOrder()
     held->release();
     QVERIFY(settle(session));
     QCOMPARE(events.list, QStringList({ "changes: +backup*01 -db-2", "message: " + statusText(404) }));
+    QVERIFY(session.objects.isEmpty());
+    QVERIFY(session.inErrorState);
+}
+
+void TestServerSession::failuresWaitForEarlierPages_data()
+{
+    QTest::addColumn<int>("servicesFault");
+    QTest::addColumn<bool>("hangs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("time-out") << int(TestHttpServer::NoReply) << true << TimeoutText;
+    QTest::newRow("refused credentials") << int(TestHttpServer::Challenge) << false << AuthText;
+}
+
+// A failure found while a page of the same poll is still being matched comes
+// after that page's changes, and then empties the list for good; polls
+// meanwhile send nothing, so a critical failure halts the session before a
+// later poll began.
+void TestServerSession::failuresWaitForEarlierPages()
+{
+    QFETCH(int, servicesFault);
+    QFETCH(bool, hangs);
+    QFETCH(QString, message);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    servePages(server);
+    ProfileSettings profile = testProfile(server.port());
+    profile.UseHTTPAuth = true;
+    profile.Login = QStringLiteral("nagiosadmin");
+    profile.Password = QStringLiteral("s3cret");
+    ServerSession session(profile, true);
+    session.timer.stop();
+    Events events(session);
+    QVERIFY(settle(session));
+
+    server.setPage(hostsTarget(), fixture("hosts-later.html"));
+    server.setFault(servicesTarget(), TestHttpServer::Fault(servicesFault));
+    session.errorCount = 3; // the allowance is used up
+    events.list.clear();
+    MatchingHeld held;
+    QMetaObject::invokeMethod(&session, "processTimer");
+    // The hosts page waits for its matching; the services request hangs, or
+    // its refusal waits behind the page.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return session.hasPendingReplies()
+                && (hangs ? server.requestCount() == 4 : !session.http->hasPendingRequests());
+        },
+        20000));
+    const int requests = server.requestCount();
+    // With a 30 s period, the first of these polls sees the hosts page arrive
+    // and the second finds a hanging request timed out.
+    QMetaObject::invokeMethod(&session, "processTimer");
+    QMetaObject::invokeMethod(&session, "processTimer");
+    QVERIFY(!session.http->hasPendingRequests());
+    held.release();
+    QVERIFY(settle(session));
+    QCOMPARE(events.list, QStringList({ "changes: +backup*01 -db-2", "message: " + message }));
+    QCOMPARE(server.requestCount(), requests);
     QVERIFY(session.objects.isEmpty());
     QVERIFY(session.inErrorState);
 }

@@ -129,6 +129,11 @@ void TestHttpServer::setFault(Fault newFault)
     fault = newFault;
 }
 
+void TestHttpServer::setFault(const QString &target, Fault targetFault)
+{
+    targetFaults.insert(target, targetFault);
+}
+
 void TestHttpServer::setTrickle(int chunkBytes, int intervalMs)
 {
     trickleBytes = chunkBytes;
@@ -215,9 +220,12 @@ bool TestHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
     authHeaders.append(authorization);
     const bool keepAlive = headerValue(lines, "connection").toLower() != "close";
 
-    switch (fault) {
+    switch (targetFaults.value(target, fault)) {
     case NoFault:
         break;
+    case Challenge:
+        writeChallenge(socket, keepAlive);
+        return keepAlive;
     case CloseWithoutReply:
         buffers.remove(socket);
         socket->disconnectFromHost();
@@ -252,8 +260,7 @@ bool TestHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
     if (!user.isEmpty()) {
         const QByteArray expected = "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
         if (authorization != expected) {
-            writeResponse(socket, 401, "<html><body>Authorization required</body></html>", keepAlive,
-                "WWW-Authenticate: Basic realm=\"Nagios Access\"\r\n");
+            writeChallenge(socket, keepAlive);
             return keepAlive;
         }
     }
@@ -292,6 +299,12 @@ void TestHttpServer::writeResponse(
         buffers.remove(socket);
         socket->disconnectFromHost();
     }
+}
+
+void TestHttpServer::writeChallenge(QTcpSocket *socket, bool keepAlive)
+{
+    writeResponse(socket, 401, "<html><body>Authorization required</body></html>", keepAlive,
+        "WWW-Authenticate: Basic realm=\"Nagios Access\"\r\n");
 }
 
 void TestHttpServer::trickle(QTcpSocket *socket, const QByteArray &body)

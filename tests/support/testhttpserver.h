@@ -20,6 +20,7 @@ class QTcpSocket;
 //   server.setPageFile("/v.txt", QFINDTESTDATA("data/version.txt"));
 //   server.setCredentials("nagiosadmin", "secret"); // Basic auth for every page
 //   server.setFault(TestHttpServer::CloseMidReply);
+//   server.setFault("/cgi/status.cgi?x=1", TestHttpServer::NoReply); // this target only
 //   server.setStreamedPage("/big.txt", "1.2.0.2 ", 200 * 1024 * 1024); // made as it is sent
 //   ... server.port(), server.requestCount(), server.requests()
 //
@@ -42,7 +43,8 @@ public:
         Garbage, // bytes that are no HTTP response, then close
         NoReply, // read the request, never answer
         HeadersThenSilence, // the page's headers, then not a byte more
-        Trickle // the page's headers, then its body a little at a time (setTrickle)
+        Trickle, // the page's headers, then its body a little at a time (setTrickle)
+        Challenge // 401 with a Basic challenge, whatever the credentials
     };
 
     explicit TestHttpServer(QObject *parent = nullptr);
@@ -57,6 +59,8 @@ public:
     void removePage(const QString &target);
     void setCredentials(const QString &user, const QString &password);
     void setFault(Fault fault);
+    // How requests for one target are answered, whatever setFault() says.
+    void setFault(const QString &target, Fault fault);
     // Pace of Trickle: chunkBytes of the body every intervalMs (1 byte a second by default).
     void setTrickle(int chunkBytes, int intervalMs);
     // A page of size bytes, head first and filler after it, written only as fast
@@ -85,6 +89,7 @@ private:
     bool answer(QTcpSocket *socket, const QByteArray &head);
     void writeResponse(QTcpSocket *socket, int status, const QByteArray &body, bool keepAlive,
         const QByteArray &extraHeaders = QByteArray());
+    void writeChallenge(QTcpSocket *socket, bool keepAlive);
     static QByteArray responseHead(
         int status, qint64 size, bool keepAlive, const QByteArray &extraHeaders = QByteArray());
     void trickle(QTcpSocket *socket, const QByteArray &body);
@@ -107,6 +112,7 @@ private:
     QString user;
     QString password;
     Fault fault = NoFault;
+    QHash<QString, Fault> targetFaults;
     QStringList targets;
     QList<QByteArray> authHeaders;
 };
