@@ -1,17 +1,93 @@
 #include "settingsfilewriter.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+
+// Another writer holds the lock only while it writes; one that died leaves a
+// lock QLockFile sees as stale at once.
+constexpr int LockWaitMs = 10000;
+constexpr int MaxLinkHops = 40;
+
+using Locks = std::vector<std::unique_ptr<QLockFile>>;
+
+// The lock QSettings takes while it writes a file: its name's, as opened
+// (another instance or a plain QSettings open the same name), and that of the
+// file a link points to, for a QSettings opened on that file.
+bool lockFile(const QString &fileName, const QString &target, Locks &locks)
+{
+    QStringList names { QFileInfo(fileName).absoluteFilePath() };
+    if (target != names.constFirst())
+        names.append(target);
+    for (const QString &name : std::as_const(names)) {
+        auto lock = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
+        if (!lock->tryLock(LockWaitMs))
+            return false;
+        locks.push_back(std::move(lock));
+    }
+    return true;
+}
+
+// What a write that was cut short (a crash, a kill) left beside the file:
+// the copies it worked on, and the locks and temporary files QSettings made
+// for them. Called with the file's lock held, so no live writer's files go.
+void removeLeftovers(const QString &target)
+{
+    const QFileInfo info(target);
+    const QRegularExpression own(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
+        + QStringLiteral("\\.(new|check)-[A-Za-z0-9]{6}(\\..*)?$"));
+    QDir folder(info.absolutePath());
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (own.match(name).hasMatch())
+            folder.remove(name);
+    }
+}
+
+// Names made for one write, removed when it ends; a finished write has
+// renamed them away.
+class TemporaryNames
+{
+public:
+    TemporaryNames() = default;
+    TemporaryNames(const TemporaryNames &) = delete;
+    TemporaryNames &operator=(const TemporaryNames &) = delete;
+    ~TemporaryNames()
+    {
+        for (const QString &name : std::as_const(names))
+            QFile::remove(name);
+    }
+
+    // A new, empty, owner-only file beside the file; no cached contents
+    // stand for its name. Empty when none can be made.
+    QString fresh(const QString &pattern)
+    {
+        QTemporaryFile file(pattern);
+        file.setAutoRemove(false);
+        if (!file.open())
+            return QString();
+        names.append(file.fileName());
+        return names.constLast();
+    }
+
+private:
+    QStringList names;
+};
 
 // A value as the file states it. QSettings hands back what it was given until
 // it reads the file again, and then texts and lists of texts: an empty list
@@ -35,66 +111,76 @@ QMap<QString, QStringList> contents(QSettings &settings)
     return values;
 }
 
-// A name beside the file that nothing has used yet, so no cached contents
-// stand for it.
-QString freshName(const QString &pattern)
-{
-    QTemporaryFile file(pattern);
-    file.setAutoRemove(false);
-    return file.open() ? file.fileName() : QString();
-}
-
 bool renameOver(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-QByteArray fileBytes(const QString &fileName)
+bool readFile(const QString &fileName, QByteArray *bytes)
 {
     QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// Written and on the disk: a rename after it never shows a cut file.
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+        && ::fsync(file.handle()) == 0;
 }
 
 // The replacement takes the file's permissions, and a time after the file's:
-// QSettings takes a file of the same size and time for the one it cached.
-void matchFile(const QString &replacement, const QFileInfo &file)
+// QSettings takes a file of the same size and time for the one it cached. The
+// time is read back, as a file system may keep whole seconds only (or two);
+// always later, so that no two versions ever share one.
+bool matchFile(const QString &replacement, const QFileInfo &file)
 {
     if (!file.exists())
-        return;
+        return true;
     QFile::setPermissions(replacement, file.permissions());
     const QDateTime before = file.lastModified();
-    if (QFileInfo(replacement).lastModified() > before)
-        return;
     QFile touched(replacement);
-    if (touched.open(QIODevice::ReadOnly))
-        touched.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
+    for (const int step : { 0, 1, 1000, 2000 }) {
+        if (step > 0 && (!touched.open(QIODevice::ReadOnly)
+                || !touched.setFileTime(before.addMSecs(step), QFileDevice::FileModificationTime)))
+            return false;
+        touched.close();
+        if (QFileInfo(replacement).lastModified() > before)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 bool SettingsFileWriter::write(const QString &fileName, const Change &change)
 {
-    QSettings current(fileName, QSettings::IniFormat);
-    // A file that does not parse shows in the status only once read and synced.
-    const QStringList keys = current.allKeys();
-    current.sync();
-    if (current.status() != QSettings::NoError || !current.isWritable())
+    const QString target = targetOf(fileName);
+    const QFileInfo before(target);
+    Locks locks;
+    if (!QDir().mkpath(before.absolutePath()) || !lockFile(fileName, target, locks))
+        return false;
+    removeLeftovers(target);
+    QByteArray original;
+    if (before.exists() && (!before.isWritable() || !readFile(target, &original)))
         return false;
 
-    const QString staged = freshName(fileName + QStringLiteral(".new-XXXXXX"));
-    const QString check = freshName(fileName + QStringLiteral(".check-XXXXXX"));
-    const auto removeLeftovers = qScopeGuard([&] {
-        QFile::remove(staged);
-        QFile::remove(check);
-    });
-    if (staged.isEmpty() || check.isEmpty())
+    TemporaryNames names;
+    const QString staged = names.fresh(target + QStringLiteral(".new-XXXXXX"));
+    if (staged.isEmpty() || !writeFile(staged, original))
         return false;
-
     QMap<QString, QStringList> meant;
     {
         QSettings next(staged, QSettings::IniFormat);
-        for (const QString &key : keys)
-            next.setValue(key, current.value(key));
+        // A file that does not parse shows in the status only once read and synced.
+        next.allKeys();
+        next.sync();
+        if (next.status() != QSettings::NoError)
+            return false;
         if (!change(next))
             return true;
         next.sync();
@@ -102,26 +188,40 @@ bool SettingsFileWriter::write(const QString &fileName, const Change &change)
             return false;
         meant = contents(next);
     }
-    if (!renameOver(staged, check))
+    const QString check = names.fresh(target + QStringLiteral(".check-XXXXXX"));
+    if (check.isEmpty() || !renameOver(staged, check))
         return false;
     QSettings written(check, QSettings::IniFormat);
     if (contents(written) != meant || written.status() != QSettings::NoError)
         return false;
-    matchFile(check, QFileInfo(fileName));
-    return renameOver(check, fileName);
+    return matchFile(check, before) && renameOver(check, target);
 }
 
 bool SettingsFileWriter::copy(const QString &from, const QString &to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    const QString target = targetOf(from);
+    Locks locks;
+    if (!lockFile(from, target, locks))
         return false;
-    const QByteArray bytes = source.readAll();
-    QSaveFile target(to);
-    const bool saved
-        = target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.commit();
-    if (saved && fileBytes(to) == bytes)
-        return true;
-    QFile::remove(to);
-    return false;
+    removeLeftovers(target);
+    QByteArray bytes;
+    if (!readFile(target, &bytes))
+        return false;
+    TemporaryNames names;
+    const QString copy = names.fresh(target + QStringLiteral(".new-XXXXXX"));
+    QByteArray copied;
+    return !copy.isEmpty() && QFile::setPermissions(copy, QFileInfo(target).permissions())
+        && writeFile(copy, bytes) && readFile(copy, &copied) && copied == bytes && QFile::rename(copy, to);
+}
+
+QString SettingsFileWriter::targetOf(const QString &fileName)
+{
+    QString name = QFileInfo(fileName).absoluteFilePath();
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        const QFileInfo info(name);
+        if (!info.isSymLink())
+            break;
+        name = info.symLinkTarget();
+    }
+    return name;
 }

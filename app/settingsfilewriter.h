@@ -7,16 +7,22 @@
 
 class QSettings;
 
-// Writes a settings file so that it is never left shorter, cut or empty.
+// Writes a settings file so that it is never left shorter, cut or empty, and
+// no change another writer makes meanwhile is lost.
 //
 // QSettings does not notice every failed write: when the disk fills or a
 // file-size limit is reached while it writes, sync() reports no error and the
-// cut file replaces the old one. So the whole file is written under a new name
-// beside it, read back under yet another name (QSettings caches each file it
-// has read, by name, process-wide) and compared with what was meant; only a
-// copy that holds exactly that is renamed over the file, which on one file
-// system replaces it at once. Anything else leaves the file byte-identical and
-// removes what was written.
+// cut file replaces the old one. So the file's bytes are copied under a new
+// name beside it (QSettings caches each file it has read, by name,
+// process-wide, and a cached file of the same size and time counts as
+// unchanged), changed there, read back under yet another name and compared
+// with what was meant; only a copy that holds exactly that is renamed over the
+// file, which on one file system replaces it at once. Anything else leaves the
+// file byte-identical and removes what was written.
+//
+// The whole write holds the lock QSettings takes for the file, so QSettings
+// writers in other processes run before or after it. A file that is a link
+// stays one: the file it points to is replaced, in its own folder.
 class SettingsFileWriter
 {
 public:
@@ -27,8 +33,13 @@ public:
     // file is written only when it can be read and is writable.
     static bool write(const QString &fileName, const Change &change);
 
-    // Copies a file to a new name, checked byte for byte; false leaves no copy.
+    // Copies a file to a new name in the folder of the file it stands for,
+    // checked byte for byte and with the file's permissions from the start;
+    // false leaves no copy.
     static bool copy(const QString &from, const QString &to);
+
+    // The file that a chain of links ends in; the name itself when it is no link.
+    static QString targetOf(const QString &fileName);
 };
 
 #endif // SETTINGSFILEWRITER_H

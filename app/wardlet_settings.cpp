@@ -88,7 +88,9 @@ bool Wardlet::readConfig(QList<ProfileSettings> &profiles)
     const int size = settings->beginReadArray(ServersArrayName);
     for (int i = 0; i < size; ++i) {
         settings->setArrayIndex(i);
-        profiles.append(readProfile(*settings, true));
+        // An entry without a single key (a hand-edited size) is no profile.
+        if (!settings->allKeys().isEmpty())
+            profiles.append(readProfile(*settings, true));
     }
     settings->endArray();
     reportUnreadablePasswords();

@@ -63,17 +63,19 @@ void Wardlet::warnStoreNotSaved(const QString &fileName)
 
 // Keeps the store beside itself before the default configuration is written,
 // so the profiles in it can still be recovered: a store that cannot be parsed
-// is moved aside, one whose profiles would no longer be read is copied.
+// is moved aside, one whose profiles would no longer be read is copied. A
+// linked store stays a link: the file it points to is kept, in its folder.
 bool Wardlet::keepStoreAside(const QString &fileName, StoreTrouble trouble)
 {
     const bool unreadable = trouble == StoreUnreadable;
-    const QString base = fileName
+    const QString target = SettingsFileWriter::targetOf(fileName);
+    const QString base = target
         + (unreadable ? QStringLiteral(".unreadable-") : QStringLiteral(".profiles-"))
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString copy = base;
     for (int n = 1; QFile::exists(copy); ++n)
         copy = base + QLatin1Char('-') + QString::number(n);
-    if (!(unreadable ? QFile::rename(fileName, copy) : SettingsFileWriter::copy(fileName, copy)))
+    if (!(unreadable ? QFile::rename(target, copy) : SettingsFileWriter::copy(fileName, copy)))
         return false;
     const QString text = unreadable
         ? tr("The settings file could not be read, so the default configuration replaces it. "
@@ -182,28 +184,25 @@ bool Wardlet::saveProfiles(const QString &name)
     // A password in use that the form no longer holds was cleared by the user;
     // one that never came into use (it could not be read) stays stored.
     const bool cleared = profile.Password.isEmpty() && !session->settings.Password.isEmpty();
-    bool stored = false;
     const bool written = writeStore([&](QSettings &settings) {
-        const int index = profileIndexIn(settings, name);
-        if (index < 0)
-            return false;
+        // An entry another instance removed meanwhile comes back: what the
+        // user sees is what is stored.
         const int size = profileCount(settings);
+        const int found = profileIndexIn(settings, name);
+        const int index = found < 0 ? size : found;
         settings.beginWriteArray(ServersArrayName);
         settings.setArrayIndex(index);
         writeProfile(
             settings, profile, cleared ? QString() : settings.value(QStringLiteral("Password")).toString());
-        settings.setArrayIndex(size - 1); // keeps the stored size
+        settings.setArrayIndex(qMax(index, size - 1)); // keeps the stored size
         settings.endArray();
-        stored = true;
         return true;
     });
     if (!written)
         return false;
     // The store holds the profile before its session restarts with it.
-    if (stored) {
-        session->setSettings(profile);
-        reportUnstoredPasswords();
-    }
+    session->setSettings(profile);
+    reportUnstoredPasswords();
     return true;
 }
 
@@ -223,9 +222,15 @@ bool Wardlet::removeStoredProfile(int index, const QString &name)
         }
         settings.endArray();
         // The session's own entry, as long as the store and the sessions are
-        // in step; else the first of that name.
-        const bool own = entries.value(index).value(QStringLiteral("ProfileName")).toString() == name;
-        const int removed = own && index >= 0 ? index : profileIndexIn(settings, name);
+        // in step; else the first of that name. Sessions stand for the
+        // entries that hold keys.
+        int own = -1;
+        for (int i = 0, held = 0; i < entries.size() && own < 0; ++i) {
+            if (!entries[i].isEmpty() && held++ == index)
+                own = i;
+        }
+        const bool inStep = entries.value(own).value(QStringLiteral("ProfileName")).toString() == name;
+        const int removed = inStep ? own : profileIndexIn(settings, name);
         if (removed < 0)
             return false;
         entries.removeAt(removed);

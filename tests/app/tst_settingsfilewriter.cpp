@@ -1,11 +1,15 @@
 #include "filesizelimit.h"
 #include "settingsfilewriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestSettingsFileWriter : public QObject
 {
@@ -17,17 +21,24 @@ private Q_SLOTS:
     void failedWriteLeavesTheFile_data();
     void failedWriteLeavesTheFile();
     void readersSeeAChangeOfTheSameSize();
+    void startsFromTheFileNotFromACache();
     void keepsThePermissions_data();
     void keepsThePermissions();
     void newFile();
     void copy();
     void cutCopyIsRemoved();
+    void linkedFileStaysALink_data();
+    void linkedFileStaysALink();
+    void changeOfAnotherProcessIsKept_data();
+    void changeOfAnotherProcessIsKept();
+    void leftoversOfCutWritesAreRemoved();
 
 private:
     QString storePath() const { return dir->filePath(QStringLiteral("Wardlet.conf")); }
     QStringList folderEntries() const { return QDir(dir->path()).entryList(QDir::Files | QDir::Hidden); }
     static QByteArray bytes(const QString &path);
     static void put(const QString &path, const QByteArray &bytes);
+    static void setTime(const QString &path, const QDateTime &time);
     // Well over 4 KiB, with values of every form the file can hold.
     static QByteArray bulkyStore();
 
@@ -45,6 +56,13 @@ void TestSettingsFileWriter::put(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void TestSettingsFileWriter::setTime(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
 QByteArray TestSettingsFileWriter::bulkyStore()
@@ -150,25 +168,53 @@ void TestSettingsFileWriter::readersSeeAChangeOfTheSameSize()
     QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("CommonSettings/NumMenuOnLMK").toInt(), 200);
 }
 
+// Another program replaced the file within the time's granularity with one of
+// the same size: a cached reading of the file would stand for it.
+void TestSettingsFileWriter::startsFromTheFileNotFromACache()
+{
+    put(storePath(), "[a]\nkept=1\n");
+    const QDateTime time = QDateTime::currentDateTime().addSecs(-60);
+    setTime(storePath(), time);
+    QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("a/kept").toInt(), 1);
+    put(storePath(), "[a]\nkept=2\n");
+    setTime(storePath(), time);
+
+    QVERIFY(SettingsFileWriter::write(storePath(), [](QSettings &settings) {
+        settings.setValue(QStringLiteral("a/added"), 3);
+        return true;
+    }));
+    QCOMPARE(bytes(storePath()), QByteArray("[a]\nadded=3\nkept=2\n"));
+}
+
 void TestSettingsFileWriter::keepsThePermissions_data()
 {
     QTest::addColumn<int>("permissions");
-    QTest::newRow("owner only") << int(
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    QTest::newRow("readable by all") << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-        | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    QTest::addColumn<bool>("copied");
+    const int ownerOnly = int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    const int readableByAll = ownerOnly | int(QFile::ReadGroup | QFile::ReadOther);
+    QTest::newRow("owner only, written") << ownerOnly << false;
+    QTest::newRow("readable by all, written") << readableByAll << false;
+    QTest::newRow("owner only, copied") << ownerOnly << true;
+    QTest::newRow("readable by all, copied") << readableByAll << true;
 }
 
+// The replacement and a copy kept aside are no more readable than the file.
 void TestSettingsFileWriter::keepsThePermissions()
 {
     QFETCH(int, permissions);
+    QFETCH(bool, copied);
     put(storePath(), "[a]\nb=c\n");
     QVERIFY(QFile::setPermissions(storePath(), QFile::Permissions(permissions)));
-    QVERIFY(SettingsFileWriter::write(storePath(), [](QSettings &settings) {
-        settings.setValue(QStringLiteral("a/d"), 1);
-        return true;
-    }));
-    QCOMPARE(int(QFile::permissions(storePath())), permissions);
+    const mode_t umaskBefore = ::umask(022);
+    const QString copy = dir->filePath(QStringLiteral("Wardlet.conf.profiles-1"));
+    const bool done = copied ? SettingsFileWriter::copy(storePath(), copy)
+                             : SettingsFileWriter::write(storePath(), [](QSettings &settings) {
+                                   settings.setValue(QStringLiteral("a/d"), 1);
+                                   return true;
+                               });
+    ::umask(umaskBefore);
+    QVERIFY(done);
+    QCOMPARE(int(QFile::permissions(copied ? copy : storePath())), permissions);
 }
 
 void TestSettingsFileWriter::newFile()
@@ -202,6 +248,106 @@ void TestSettingsFileWriter::cutCopyIsRemoved()
     }
     QCOMPARE(folderEntries(), QStringList { QStringLiteral("Wardlet.conf") });
     QCOMPARE(bytes(storePath()), bulkyStore());
+}
+
+void TestSettingsFileWriter::linkedFileStaysALink_data()
+{
+    QTest::addColumn<QStringList>("links"); // each names the next; the last names the file
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("link") << QStringList { "Wardlet.conf" } << true;
+    QTest::newRow("chain of links") << QStringList { "Wardlet.conf", "middle.conf" } << true;
+    QTest::newRow("link to a file not made yet") << QStringList { "Wardlet.conf" } << false;
+}
+
+// Settings kept elsewhere (a dotfiles repository) and linked: the file takes
+// the change, in its own folder, and every link stays.
+void TestSettingsFileWriter::linkedFileStaysALink()
+{
+    QFETCH(QStringList, links);
+    QFETCH(bool, fileExists);
+    const QString elsewhere = dir->filePath(QStringLiteral("dotfiles"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString file = elsewhere + QStringLiteral("/Wardlet.conf");
+    if (fileExists)
+        put(file, bulkyStore());
+    for (int i = 0; i < links.size(); ++i) {
+        const QString next = i + 1 < links.size() ? links[i + 1] : QStringLiteral("dotfiles/Wardlet.conf");
+        QVERIFY(QFile::link(next, dir->filePath(links[i]))); // relative, as users make them
+    }
+
+    QVERIFY(SettingsFileWriter::write(storePath(), [](QSettings &settings) {
+        settings.setValue(QStringLiteral("CommonSettings/NumMenuOnLMK"), 2);
+        return true;
+    }));
+    QVERIFY(SettingsFileWriter::copy(storePath(), elsewhere + QStringLiteral("/Wardlet.conf.profiles-1")));
+
+    for (const QString &link : std::as_const(links))
+        QVERIFY2(QFileInfo(dir->filePath(link)).isSymLink(), qPrintable(link));
+    QSettings settings(file, QSettings::IniFormat);
+    QCOMPARE(settings.value("CommonSettings/NumMenuOnLMK").toInt(), 2);
+    if (fileExists)
+        QCOMPARE(settings.value("NagiosServers/3/CustomKey").toString(), QStringLiteral("keep-me"));
+    QCOMPARE(bytes(elsewhere + QStringLiteral("/Wardlet.conf.profiles-1")), bytes(file));
+    QStringList expected = links;
+    expected.sort(Qt::CaseInsensitive); // as QDir lists them
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System), expected);
+    QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { QStringLiteral("Wardlet.conf"), QStringLiteral("Wardlet.conf.profiles-1") }));
+}
+
+void TestSettingsFileWriter::changeOfAnotherProcessIsKept_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("same file name") << false;
+    QTest::newRow("the file a link points to") << true;
+}
+
+// Another process (a second instance, or any program using QSettings) sets a
+// key while a change is being made: the writers take turns and both stay.
+void TestSettingsFileWriter::changeOfAnotherProcessIsKept()
+{
+    QFETCH(bool, throughLink);
+    const QString file = throughLink ? dir->filePath(QStringLiteral("target.conf")) : storePath();
+    put(file, "[a]\nmine=0\n");
+    if (throughLink)
+        QVERIFY(QFile::link(file, storePath()));
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    QVERIFY(SettingsFileWriter::write(storePath(), [&](QSettings &settings) {
+        settings.setValue(QStringLiteral("a/mine"), 1);
+        other.start(QStringLiteral(WARDLET_KEY_WRITER), { file, QStringLiteral("a/theirs"), QStringLiteral("2") });
+        // Long enough for the other to finish, unless it waits for this write.
+        other.waitForFinished(1500);
+        return true;
+    }));
+    QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished());
+    QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(other.exitCode(), 0);
+    QSettings settings(file, QSettings::IniFormat);
+    QCOMPARE(settings.value("a/mine").toInt(), 1);
+    QCOMPARE(settings.value("a/theirs").toInt(), 2);
+}
+
+// Writes killed halfway left their copies, and the locks and temporary files
+// QSettings made for them; the next write removes those, and nothing else.
+void TestSettingsFileWriter::leftoversOfCutWritesAreRemoved()
+{
+    put(storePath(), bulkyStore());
+    const QStringList leftovers { "Wardlet.conf.new-AbCdEf", "Wardlet.conf.new-AbCdEf.lock",
+        "Wardlet.conf.new-GhIjKl.MnOpQr", "Wardlet.conf.check-StUvWx" };
+    const QStringList others { "Other.conf.new-AbCdEf", "Wardlet.conf", "Wardlet.conf.new-notmine",
+        "Wardlet.conf.profiles-20261214-101010", "Wardlet.conf.unreadable-20261214-101010" };
+    for (const QString &name : leftovers + others) {
+        if (name != QLatin1String("Wardlet.conf"))
+            put(dir->filePath(name), bulkyStore());
+    }
+    QVERIFY(SettingsFileWriter::write(storePath(), [](QSettings &settings) {
+        settings.setValue(QStringLiteral("a/b"), 1);
+        return true;
+    }));
+    QStringList expected = others;
+    expected.sort();
+    QCOMPARE(folderEntries(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFileWriter)

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -50,6 +51,9 @@ private Q_SLOTS:
     void saveOneProfile_data();
     void saveOneProfile();
     void saveOneProfileUnknownName();
+    void emptyEntriesAreNoProfiles();
+    void linkedStoreStaysALink_data();
+    void linkedStoreStaysALink();
     void saveCommonSettings();
     void convertOldLayout_data();
     void convertOldLayout();
@@ -107,7 +111,7 @@ void TestSettingsStore::writeStore(const QByteArray &ini)
 void TestSettingsStore::clearStore()
 {
     QDir dir(QFileInfo(storePath()).absolutePath());
-    for (const QString &name : dir.entryList({ QStringLiteral("Wardlet.conf*") }, QDir::Files))
+    for (const QString &name : dir.entryList({ QStringLiteral("Wardlet.conf*") }, QDir::Files | QDir::System))
         dir.remove(name);
 }
 
@@ -836,18 +840,107 @@ void TestSettingsStore::saveOneProfile()
     QCOMPARE(w->sessions[0]->settings.ServerAddress, first.ServerAddress);
 }
 
+// A save for a session whose entry another instance removed meanwhile stores
+// the profile as an entry again: what the user sees is what is stored. A name
+// without a session writes nothing.
 void TestSettingsStore::saveOneProfileUnknownName()
 {
-    const QByteArray ini = entryIni("ProfileName=stored only\n");
+    const QByteArray ini = entryIni("ProfileName=stored only\nCustomKey=kept\n");
     writeStore(ini);
     ProfileSettings sessionOnly = validProfile();
     sessionOnly.ProfileName = QStringLiteral("session only");
     setSessions({ sessionOnly });
+    w->currentProfileName = QStringLiteral("session only");
     w->ui.edServerAddress->setText(QStringLiteral("changed"));
-    w->saveProfiles(QStringLiteral("stored only")); // no such session
-    w->saveProfiles(QStringLiteral("session only")); // no such entry
+    QVERIFY(w->saveProfiles(QStringLiteral("stored only"))); // no such session
     QCOMPARE(storeText(), ini);
-    QCOMPARE(w->sessions[0]->settings.ServerAddress, sessionOnly.ServerAddress);
+
+    QVERIFY(w->saveProfiles(QStringLiteral("session only"))); // no such entry
+    QCOMPARE(stored("NagiosServers/size").toInt(), 2);
+    QCOMPARE(stored("NagiosServers/1/CustomKey").toString(), QStringLiteral("kept"));
+    QCOMPARE(stored("NagiosServers/2/ProfileName").toString(), QStringLiteral("session only"));
+    QCOMPARE(stored("NagiosServers/2/ServerAddress").toString(), QStringLiteral("changed"));
+    QCOMPARE(w->sessions[0]->settings.ServerAddress, QStringLiteral("changed"));
+    QVERIFY(recorder->boxes.isEmpty());
+}
+
+// A hand-edited size beyond the entries: the entries without a single key are
+// no profiles, and the sessions stand for the entries that hold keys.
+void TestSettingsStore::emptyEntriesAreNoProfiles()
+{
+    writeStore("[CommonSettings]\nDisableLocalization=false\n[NagiosServers]\n"
+               "2\\ProfileName=twin\n2\\ServerAddress=first\n"
+               "5\\ProfileName=twin\n5\\ServerAddress=second\n"
+               "9\\ProfileName=other\n9\\ServerAddress=third\nsize=1000\n");
+    const QList<ProfileSettings> profiles = read();
+    QCOMPARE(recorder->texts(), QStringList());
+    QCOMPARE(profiles.size(), 3);
+    QCOMPARE(profiles[1].ServerAddress, QStringLiteral("second"));
+
+    // The session at position 1 is the second twin.
+    QVERIFY(w->removeStoredProfile(1, QStringLiteral("twin")));
+    QSettings settings(storePath(), QSettings::IniFormat);
+    settings.beginGroup(ServersArrayName);
+    QStringList addresses;
+    for (const QString &entry : settings.childGroups())
+        addresses.append(settings.value(entry + QStringLiteral("/ServerAddress")).toString());
+    QCOMPARE(addresses, (QStringList { "first", "third" }));
+}
+
+void TestSettingsStore::linkedStoreStaysALink_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("keptAside");
+    const QByteArray current = entryIni("ProfileName=p\nServerAddress=m\n");
+    QTest::newRow("one profile") << "one profile" << current << QString();
+    QTest::newRow("conversion") << "conversion" << QByteArray("[General]\nServerAddress=monitor\n") << QString();
+    QTest::newRow("profiles kept aside") << "start-up" << QByteArray("[NagiosServers]\n1\\ProfileName=p\nsize=1\n")
+                                         << "Wardlet.conf.profiles-*";
+    QByteArray garbage;
+    for (int i = 0; i < 256; ++i)
+        garbage += char(i);
+    QTest::newRow("unreadable store kept aside")
+        << "start-up" << garbage + "\n[NagiosServers]\n1\\ProfileName=p\nsize=1\n" << "Wardlet.conf.unreadable-*";
+}
+
+// Settings kept in a dotfiles repository and linked into place: every write
+// goes to the file the link points to, and the link stays.
+void TestSettingsStore::linkedStoreStaysALink()
+{
+    QFETCH(QString, writer);
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, keptAside);
+    QTemporaryDir dotfiles(isolatedHome().filePath(QStringLiteral("dotfiles-XXXXXX")));
+    const QString target = dotfiles.filePath(QStringLiteral("Wardlet.conf"));
+    writeFile(target, ini);
+    QVERIFY(QFile::link(target, storePath()));
+    setSessions({ validProfile() });
+    w->currentProfileName = QStringLiteral("p");
+    w->ui.edServerAddress->setText(QStringLiteral("changed"));
+
+    QList<ProfileSettings> profiles;
+    if (writer == QLatin1String("one profile")) {
+        QVERIFY(w->saveProfiles(QStringLiteral("p")));
+    } else if (writer == QLatin1String("conversion")) {
+        profiles = read();
+    } else {
+        QVERIFY(!w->readConfig(profiles));
+        QVERIFY(Wardlet::writeDefaultConfig());
+    }
+
+    QVERIFY(QFileInfo(storePath()).isSymLink());
+    QCOMPARE(QFileInfo(storePath()).symLinkTarget(), target);
+    QSettings settings(target, QSettings::IniFormat);
+    if (writer == QLatin1String("one profile"))
+        QCOMPARE(settings.value("NagiosServers/1/ServerAddress").toString(), QStringLiteral("changed"));
+    else
+        QCOMPARE(settings.value("CommonSettings/AvoidOverlappingMessages").toInt(), 1);
+    if (!keptAside.isEmpty()) {
+        const QStringList copies = QDir(dotfiles.path()).entryList({ keptAside }, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(fileBytes(dotfiles.filePath(copies.first())), ini);
+    }
 }
 
 void TestSettingsStore::saveCommonSettings()
