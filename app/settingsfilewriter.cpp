@@ -29,7 +29,7 @@ using Locks = std::vector<std::unique_ptr<QLockFile>>;
 // The lock QSettings takes while it writes a file: its name's, as opened
 // (another instance or a plain QSettings open the same name), and that of the
 // file a link points to, for a QSettings opened on that file.
-bool lockFile(const QString &fileName, const QString &target, Locks &locks)
+bool takeLocks(const QString &fileName, const QString &target, Locks &locks)
 {
     QStringList names { QFileInfo(fileName).absoluteFilePath() };
     if (target != names.constFirst())
@@ -162,7 +162,7 @@ bool SettingsFileWriter::write(const QString &fileName, const Change &change)
     const QString target = targetOf(fileName);
     const QFileInfo before(target);
     Locks locks;
-    if (!QDir().mkpath(before.absolutePath()) || !lockFile(fileName, target, locks))
+    if (!QDir().mkpath(before.absolutePath()) || !takeLocks(fileName, target, locks))
         return false;
     removeLeftovers(target);
     QByteArray original;
@@ -201,7 +201,7 @@ bool SettingsFileWriter::copy(const QString &from, const QString &to)
 {
     const QString target = targetOf(from);
     Locks locks;
-    if (!lockFile(from, target, locks))
+    if (!takeLocks(from, target, locks))
         return false;
     removeLeftovers(target);
     QByteArray bytes;
