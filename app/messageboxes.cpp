@@ -1,5 +1,6 @@
 #include "messageboxes.h"
 
+#include "activationblocker.h"
 #include "informationwindow.h"
 
 #include <QApplication>
@@ -11,6 +12,13 @@ namespace MessageBoxes {
 int exec(QMessageBox &box, QWidget *over)
 {
     keepModalAbove(&box, over);
+    return box.exec();
+}
+
+int execUnbidden(QMessageBox &box)
+{
+    keepModalAbove(&box);
+    ActivationBlocker::block(&box);
     return box.exec();
 }
 

@@ -403,6 +403,10 @@ private Q_SLOTS:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.defaultButton, QMessageBox::Cancel);
+        // A poll opened it: a keystroke meant for another program must not
+        // answer it, yet a click can give it the keyboard.
+        QVERIFY(!box.askedForFocus);
+        QVERIFY(box.acceptsFocus);
         QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/trouble.wav")));
 
         if (answer == QMessageBox::No) {
