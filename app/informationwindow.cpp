@@ -84,7 +84,7 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     setGeometry(pos.x(), pos.y(), 280, 121);
     ui.lbHostLink->setFocus(Qt::OtherFocusReason);
     show();
-    MessageBoxes::raiseWaitingBox();
+    MessageBoxes::raiseWaitingWindows();
 }
 
 InformationWindow::~InformationWindow() = default;

@@ -1,5 +1,6 @@
 #include "messageboxes.h"
 
+#include "activationblocker.h"
 #include "informationwindow.h"
 
 #include <QApplication>
@@ -10,13 +11,14 @@ namespace MessageBoxes {
 
 int exec(QMessageBox &box, QWidget *over)
 {
-    // Always on top, not only while pop-ups are shown: then one that arrives
-    // while the box waits can be put back below it (raiseWaitingBox).
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    if (over && over->window()->windowHandle()) {
-        box.winId();
-        box.windowHandle()->setTransientParent(over->window()->windowHandle());
-    }
+    keepModalAbove(&box, over);
+    return box.exec();
+}
+
+int execUnbidden(QMessageBox &box)
+{
+    keepModalAbove(&box);
+    ActivationBlocker::block(&box);
     return box.exec();
 }
 
@@ -31,10 +33,31 @@ bool popupsOnTop()
     return false;
 }
 
-void raiseWaitingBox()
+// A box opened over another modal window leaves that one waiting too: once
+// the box is answered, it takes the input again and must not be buried.
+void raiseWaitingWindows()
 {
-    if (QWidget *waiting = QApplication::activeModalWidget())
-        waiting->raise();
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != active && window->isModal() && window->isVisible())
+            window->raise();
+    }
+    active->raise();
+}
+
+void keepModalAbove(QWidget *window, QWidget *over)
+{
+    // Always on top, not only while pop-ups are shown: then one that arrives
+    // while the window waits can be put back below it (raiseWaitingWindows).
+    // X11 marks only a dialog as transient for the window it belongs to.
+    window->setWindowFlags(window->windowFlags() | Qt::Dialog | Qt::WindowStaysOnTopHint);
+    if (over && over->window()->windowHandle()) {
+        window->winId();
+        window->windowHandle()->setTransientParent(over->window()->windowHandle());
+    }
 }
 
 void keepAbovePopups(QWidget *window)

@@ -15,15 +15,28 @@ namespace MessageBoxes {
 // close and delete itself while the box is open.
 int exec(QMessageBox &box, QWidget *over = nullptr);
 
+// The same for a box that the program opens on its own, for a poll or a
+// timer: it does not take the keyboard from the window in use, so that a
+// keystroke meant for another program never answers it. A click answers it,
+// or gives it the keyboard.
+int execUnbidden(QMessageBox &box);
+
 // Whether a pop-up that stays on top is on screen now.
 bool popupsOnTop();
 
-// After a pop-up is shown: a box or window waiting for an answer is raised
-// above it again, as the new pop-up opens on top of its layer.
-void raiseWaitingBox();
+// After a pop-up is shown: the modal boxes and windows waiting for an answer
+// are raised above it again, as the new pop-up opens on top of its layer; the
+// one that takes the input comes last, on top.
+void raiseWaitingWindows();
 
-// For a window about to be shown: stays on top while such pop-ups are on
-// screen, and is an ordinary window again when opened without them.
+// For a modal window about to be shown (the boxes do this through exec):
+// always on top, so that a pop-up arriving later can be put below it again,
+// and kept above `over` as a box is.
+void keepModalAbove(QWidget *window, QWidget *over = nullptr);
+
+// For a window about to be shown that is not modal: stays on top while such
+// pop-ups are on screen, and is an ordinary window again when opened without
+// them; pop-ups arriving later may cover it.
 void keepAbovePopups(QWidget *window);
 
 } // namespace MessageBoxes

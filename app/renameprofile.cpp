@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
 
 RenameProfile::RenameProfile(QWidget *parent)
     : QWidget(parent)
@@ -16,8 +18,10 @@ RenameProfile::RenameProfile(QWidget *parent)
     connect(ui.bboxOkCancel, &QDialogButtonBox::accepted, this, &RenameProfile::acceptNewName);
     connect(ui.bboxOkCancel, &QDialogButtonBox::rejected, this, &RenameProfile::rejectNewName);
     connect(ui.edNewName, &QLineEdit::returnPressed, this, &RenameProfile::acceptNewName);
-    // Shown as soon as it is built: above the pop-ups if they stay on top.
-    MessageBoxes::keepAbovePopups(this);
+    // Escape cancels, as in any dialog.
+    auto *escape = new QShortcut(QKeySequence::Cancel, this);
+    connect(escape, &QShortcut::activated, ui.bboxOkCancel->button(QDialogButtonBox::Cancel),
+        &QAbstractButton::click);
 }
 
 RenameProfile::~RenameProfile() = default;

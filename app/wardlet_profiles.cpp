@@ -1,6 +1,7 @@
 // Profile management: saving, creating, renaming, resetting and deleting server
 // profiles, and switching the profile shown in the configuration window. The
 // store's profile array, the sessions and the form are kept in step here.
+#include "messageboxes.h"
 #include "renameprofile.h"
 #include "wardlet.h"
 #include "wardletconstants.h"
@@ -45,6 +46,10 @@ RenameProfile *Wardlet::openRenameWindow(const QString &title)
 {
     auto *window = new RenameProfile();
     window->setWindowTitle(title);
+    // Modal: above the pop-ups, even those that come later, and above the
+    // configuration window, which may stay on top. Before placing it: a
+    // change of the flags may move the window.
+    MessageBoxes::keepModalAbove(window, this);
     // Centred over the configuration window, keeping its own size.
     const QRect area = geometry();
     window->move(area.x() + area.width() / 2 - window->width() / 2,

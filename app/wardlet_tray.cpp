@@ -133,7 +133,8 @@ void Wardlet::askAfterCriticalError(const QPointer<ServerSession> &session, cons
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    const int answer = MessageBoxes::exec(box);
+    // A poll brings it, whatever the user is doing meanwhile.
+    const int answer = MessageBoxes::execUnbidden(box);
     if (answer == QMessageBox::Yes) {
         QCoreApplication::quit();
     } else if (answer == QMessageBox::No) {

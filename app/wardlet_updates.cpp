@@ -84,5 +84,9 @@ void Wardlet::showNewVersionBox()
         connect(label, &QLabel::linkActivated, &box,
             [&box](const QString &link) { UrlOpener::openWebLink(link.trimmed(), &box); });
     }
-    MessageBoxes::exec(box);
+    // A quiet check runs on its own, at start-up or on the timer.
+    if (quietUpdateCheck)
+        MessageBoxes::execUnbidden(box);
+    else
+        MessageBoxes::exec(box);
 }

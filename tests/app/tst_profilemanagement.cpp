@@ -542,20 +542,28 @@ void TestProfileManagement::renameWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(alive.isNull());
 
-    // Cancel closes and then sends the empty name.
-    window = new RenameProfile();
-    alive = window;
-    QSignalSpy cancelled(window, &RenameProfile::emitNewName);
-    bool visibleWhenSent = true;
-    connect(
-        window, &RenameProfile::emitNewName, this, [&] { visibleWhenSent = alive && alive->isVisible(); });
-    window->show();
-    clickBox(window, QDialogButtonBox::Cancel);
-    QCOMPARE(cancelled.size(), 1);
-    QVERIFY(cancelled[0][0].toString().isEmpty());
-    QVERIFY(!visibleWhenSent);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(alive.isNull());
+    // Cancel, or Escape, closes and then sends the empty name.
+    for (const bool escape : { false, true }) {
+        window = new RenameProfile();
+        alive = window;
+        QSignalSpy cancelled(window, &RenameProfile::emitNewName);
+        bool visibleWhenSent = true;
+        connect(window, &RenameProfile::emitNewName, this,
+            [&] { visibleWhenSent = alive && alive->isVisible(); });
+        window->show();
+        if (escape) {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window->findChild<QLineEdit *>(QStringLiteral("edNewName")), Qt::Key_Escape);
+        } else {
+            clickBox(window, QDialogButtonBox::Cancel);
+        }
+        QCOMPARE(cancelled.size(), 1);
+        QVERIFY(cancelled[0][0].toString().isEmpty());
+        QVERIFY(!visibleWhenSent);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
+    }
 
     // Closing the frame sends nothing.
     window = new RenameProfile();

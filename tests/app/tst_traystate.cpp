@@ -9,6 +9,7 @@
 #include "traytestkit.h"
 #include "wardlettestaccess.h"
 
+#include <QDialogButtonBox>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -44,6 +45,23 @@ template <typename Window> QWidget *shownWindow()
     }
     return nullptr;
 }
+
+// Notes which top-level windows are raised, in order.
+class RaiseRecorder : public QObject
+{
+public:
+    RaiseRecorder() { qApp->installEventFilter(this); }
+    QStringList raised; // class names
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->isWindow() && event->type() == QEvent::ZOrderChange)
+            raised.append(QString::fromLatin1(widget->metaObject()->className()));
+        return false;
+    }
+};
 
 // The class-wide session counters, put back after a test that sets them.
 struct CounterGuard
@@ -210,6 +228,7 @@ private Q_SLOTS:
         QTest::newRow("configuration window") << "config" << true << true;
         QTest::newRow("configuration window, ordinary pop-up") << "config" << false << false;
         QTest::newRow("rename window") << "rename" << true << true;
+        QTest::newRow("rename window, ordinary pop-up") << "rename" << false << true;
     }
     void opensAbovePopups()
     {
@@ -288,6 +307,72 @@ private Q_SLOTS:
         QCOMPARE(recorder.boxes.first().text, QStringLiteral("The address could not be opened:\nhttp://n/x"));
     }
 
+    // A modal window is never buried. The rename window, opened from a
+    // configuration window that took the on-top hint from an earlier pop-up,
+    // is above it and transient for it, and comes back above every pop-up
+    // that arrives later; so does a box opened over it, on top of both.
+    void modalWindowsStayAbovePopups()
+    {
+        auto w = start();
+        WardletTestAccess access(*w);
+        ProfileSettings profile {};
+        profile.PopupsStayOnTop = true;
+        QList<QPointer<InformationWindow>> popups;
+        const auto popup = [&] {
+            popups.append(
+                new InformationWindow(nullptr, host(QStringLiteral("web1")), profile, QPoint(100, 100)));
+        };
+        const auto cleanUp = qScopeGuard([&] {
+            for (InformationWindow *window : std::as_const(popups)) {
+                if (window)
+                    window->close();
+            }
+            if (QWidget *rename = shownWindow<RenameProfile>())
+                rename->close();
+            w->hide();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        popup();
+        access.ui().actionConfig->trigger();
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        popups.takeFirst()->close();
+
+        access.ui().actionRenameProfile->trigger();
+        QWidget *rename = shownWindow<RenameProfile>();
+        QVERIFY(rename);
+        QVERIFY(rename->isModal());
+        QVERIFY(rename->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // X11 marks only a dialog as transient for its window.
+        QCOMPARE(rename->windowType(), Qt::Dialog);
+        QVERIFY(rename->windowHandle());
+        QCOMPARE(rename->windowHandle()->transientParent(), w->windowHandle());
+
+        RaiseRecorder recorder;
+        popup();
+        QCOMPARE(recorder.raised, QStringList { QStringLiteral("RenameProfile") });
+
+        // An empty name brings a warning over the rename window.
+        QStringList raisedUnderWarning;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            recorder.raised.clear();
+            popup();
+            raisedUnderWarning = recorder.raised;
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(1);
+        rename->findChild<QDialogButtonBox *>(QStringLiteral("bboxOkCancel"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        QCOMPARE(raisedUnderWarning,
+            (QStringList { QStringLiteral("RenameProfile"), QStringLiteral("QMessageBox") }));
+        QVERIFY(rename->isVisible());
+    }
+
     // The critical box: its text and buttons, and each answer.
     void criticalBox_data()
     {
@@ -318,6 +403,10 @@ private Q_SLOTS:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.defaultButton, QMessageBox::Cancel);
+        // A poll opened it: a keystroke meant for another program must not
+        // answer it, yet a click can give it the keyboard.
+        QVERIFY(!box.askedForFocus);
+        QVERIFY(box.acceptsFocus);
         QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/trouble.wav")));
 
         if (answer == QMessageBox::No) {

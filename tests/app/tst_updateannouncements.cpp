@@ -146,6 +146,10 @@ private Q_SLOTS:
             QCOMPARE(box.text, boxText);
             QCOMPARE(box.icon, QMessageBox::Information);
             QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            // The answer to the user's own request takes the keyboard; news
+            // of a quiet check waits for a click, whatever the user is typing.
+            QCOMPARE(box.askedForFocus, !quiet);
+            QVERIFY(box.acceptsFocus);
         }
         if (balloonText.isEmpty()) {
             QVERIFY(access.lastBalloonTitle().isEmpty());

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace TrayTestKit {
 
@@ -71,7 +72,19 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    bool askedForFocus = true; // as it was shown
+    bool acceptsFocus = true; // once on screen, when the test answers it
 };
+
+// Whether a window asks to be given the keyboard focus as it is shown. The
+// offscreen platform activates every window it shows, so only the request
+// can be seen: no activation, and no focus until the window is on screen.
+inline bool asksForFocus(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return !window->testAttribute(Qt::WA_ShowWithoutActivating) || !handle
+        || !handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
 
 // Answers the modal message boxes that open while it is armed, in order,
 // one answer per box: a standard button, or Escape (QMessageBox::NoButton).
@@ -82,6 +95,7 @@ public:
     {
         connect(&poll, &QTimer::timeout, this, &BoxAnswerer::check);
         poll.start(10);
+        qApp->installEventFilter(this);
     }
     void add(QMessageBox::StandardButton answer) { answers.append(answer); }
     QList<SeenBox> seen;
@@ -98,7 +112,8 @@ private:
             modal->close();
             return;
         }
-        if (!box || box == last || answers.isEmpty())
+        // Answered once on screen, as a user would.
+        if (!box || box == last || answers.isEmpty() || !box->windowHandle()->isExposed())
             return;
         last = box;
         SeenBox record;
@@ -108,6 +123,8 @@ private:
         record.buttons = box->standardButtons();
         record.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
                                                     : QMessageBox::NoButton;
+        record.askedForFocus = askedForFocus.value(box, true);
+        record.acceptsFocus = !box->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
         seen.append(record);
         const QMessageBox::StandardButton answer = answers.takeFirst();
         if (answer == QMessageBox::NoButton)
@@ -115,9 +132,19 @@ private:
         else
             box->button(answer)->click();
     }
+    // The request is read as the box is shown, before its window is.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show)
+            askedForFocus.insert(box, asksForFocus(box));
+        return false;
+    }
+
     QList<QMessageBox::StandardButton> answers;
     QPointer<QMessageBox> last;
     QTimer poll;
+    QHash<const QMessageBox *, bool> askedForFocus;
 };
 
 // Catches what the program hands to the desktop's URL handler, for every

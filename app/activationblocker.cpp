@@ -1,0 +1,32 @@
+#include "activationblocker.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+ActivationBlocker::ActivationBlocker(QWindow *handle)
+    : QObject(handle)
+{
+    handle->installEventFilter(this);
+}
+
+void ActivationBlocker::block(QWidget *window)
+{
+    // The attribute reaches the native window when it is created.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->winId();
+    QWindow *handle = window->windowHandle();
+    handle->setFlags(handle->flags() | Qt::WindowDoesNotAcceptFocus);
+    new ActivationBlocker(handle);
+}
+
+bool ActivationBlocker::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *handle = static_cast<QWindow *>(watched);
+    if (event->type() == QEvent::Expose && handle->isExposed()) {
+        handle->setFlags(handle->flags() & ~Qt::WindowDoesNotAcceptFocus);
+        handle->removeEventFilter(this);
+        deleteLater();
+    }
+    return QObject::eventFilter(watched, event);
+}
