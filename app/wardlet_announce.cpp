@@ -84,14 +84,16 @@ void Wardlet::announcePendingChanges()
 }
 
 // The message at the head of the queue. Its box, if it has one, runs a nested
-// event loop, so the entries behind it are handed to the next turn first.
+// event loop, so the entries behind it are handed to the next turn first. The
+// message of a session deleted while it waited is dropped.
 void Wardlet::showWaitingMessage()
 {
     const SessionMessage message = *pendingChanges.front().message;
     pendingChanges.pop_front();
     if (!pendingChanges.empty())
         announceTimer.start(0);
-    showSessionMessage(message);
+    if (message.session)
+        showSessionMessage(message);
 }
 
 void Wardlet::announceStatusChange(const ProfileSettings &profile, const NagiosObjectInfo &info)

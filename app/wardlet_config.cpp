@@ -113,7 +113,9 @@ void Wardlet::profileToForm(const QString &name)
     ui.cbProfileEnabled->setChecked(p.ProfileEnabled);
     ui.edServerAddress->setText(p.ServerAddress);
     // Toggling HTTPS writes the scheme's default port; the stored one follows.
+    // The certificate choice is set too, as the box may not toggle.
     ui.cbUseHttps->setChecked(p.UseHTTPS);
+    ui.grBoxSsl->setEnabled(p.UseHTTPS);
     ui.edServerPort->setText(p.ServerPort);
     ui.spinBoxPeriod->setValue(p.RequestPeriod);
     ui.cbAutoClose->setChecked(p.AutoClose);
@@ -185,6 +187,7 @@ void Wardlet::resetProfileForm(bool clear)
     ui.edServerPort->setText(ServerSession::DefaultHttpPort);
     ui.spinBoxPeriod->setValue(15);
     ui.cbUseHttps->setChecked(false);
+    ui.grBoxSsl->setEnabled(false);
     ui.cbAutoClose->setChecked(false);
     ui.spinBoxClose->setValue(ServerSession::DefaultAutoCloseTime.toInt());
     ui.cbExecDir->setChecked(false);

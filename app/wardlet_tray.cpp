@@ -138,7 +138,9 @@ void Wardlet::askAfterCriticalError(const QPointer<ServerSession> &session, cons
     if (answer == QMessageBox::Yes) {
         QCoreApplication::quit();
     } else if (answer == QMessageBox::No) {
-        if (session)
+        // The profile may have been disabled or changed since the failure (the
+        // message can wait its turn): the session goes on only as it now says.
+        if (session && session->settings.ProfileEnabled && session->settings.IsValid)
             session->start();
     } else if (session) {
         showAndReadConfig(session->settings.ProfileName);

@@ -10,8 +10,8 @@ struct NagiosObjectInfo
     enum ObjectType { HostObject = 0, ServiceObject = 1 };
     enum ObjectState { ProblemState = 0, RecoveredState = 1 };
 
-    int type;
-    int state;
+    int type = HostObject;
+    int state = ProblemState;
     QString name; // host name, or "service:host"
     QString link;
     QString statusText;

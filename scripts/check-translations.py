@@ -6,11 +6,16 @@ the tree is left alone), keeping vanished texts, then lists every text that is
 new or unfinished, has an empty translation, or is no longer in the sources.
 Fix: run scripts/update-translations.sh and translate the listed entries.
 
+It also lists every Russian text, of the .ts and of the desktop entry, that
+names hosts or services with the other pair of words: the program says
+"хост" and "сервис" throughout, as Nagios users in Russian do.
+
     scripts/check-translations.py [--lupdate PATH] [TS_FILE]
 """
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -18,6 +23,9 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DESKTOP_ENTRY = os.path.join(ROOT, 'resources/wardlet.desktop')
+# "узел"/"служба" in any case form, which the program does not use.
+OTHER_TERMS = re.compile(r'\b(узел|узл|служб)', re.IGNORECASE)
 
 
 def problems(ts_path):
@@ -36,7 +44,15 @@ def problems(ts_path):
                 forms = translation.findall('numerusform') or [translation]
                 if any(not (f.text or '').strip() for f in forms):
                     found.append(('empty', name, source))
+                elif any(OTHER_TERMS.search(f.text) for f in forms):
+                    found.append(('wording', name, source))
     return found
+
+
+def desktop_problems(path):
+    with open(path, encoding='utf-8') as entry:
+        return [('wording', 'desktop entry', line.strip()) for line in entry
+                if '[ru]=' in line and OTHER_TERMS.search(line)]
 
 
 def main():
@@ -52,7 +68,7 @@ def main():
         copy = os.path.join(tmp, os.path.basename(args.ts))
         shutil.copyfile(args.ts, copy)
         subprocess.run([os.path.join(ROOT, 'scripts/update-translations.sh'), copy], env=env, check=True)
-        found = problems(copy)
+        found = problems(copy) + desktop_problems(DESKTOP_ENTRY)
 
     for kind, context, source in found:
         print('%s: [%s] %r' % (kind, context, source))

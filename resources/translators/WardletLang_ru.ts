@@ -44,7 +44,7 @@
     </message>
     <message>
         <source>Host %1 not found</source>
-        <translation>Узел %1 не найден</translation>
+        <translation>Хост %1 не найден</translation>
     </message>
     <message>
         <source>Invalid HTTP response header</source>
@@ -326,7 +326,7 @@ Monitoring for this profile is impossible.</source>
     </message>
     <message>
         <source>Host with name &quot;</source>
-        <translation>Узел с именем &quot;</translation>
+        <translation>Хост с именем &quot;</translation>
     </message>
     <message>
         <source>&quot; was already added to the list.</source>
@@ -633,11 +633,11 @@ No active profiles found.</source>
     </message>
     <message>
         <source>Use the following query for host:</source>
-        <translation>Использовать следующий запрос для узлов:</translation>
+        <translation>Использовать следующий запрос для хостов:</translation>
     </message>
     <message>
         <source>Use the following query for services:</source>
-        <translation>Использовать следующий запрос для служб:</translation>
+        <translation>Использовать следующий запрос для сервисов:</translation>
     </message>
     <message>
         <source>Use HTTP authentication</source>
@@ -653,7 +653,7 @@ No active profiles found.</source>
     </message>
     <message>
         <source>Filtering hosts</source>
-        <translation>Фильтрация узлов</translation>
+        <translation>Фильтрация хостов</translation>
     </message>
     <message>
         <source>Notify about changes in status of</source>
@@ -661,11 +661,11 @@ No active profiles found.</source>
     </message>
     <message>
         <source>all hosts except specified</source>
-        <translation>всех узлов, кроме указанных</translation>
+        <translation>всех хостов, кроме указанных</translation>
     </message>
     <message>
         <source>only specified hosts</source>
-        <translation>только указанных узлов</translation>
+        <translation>только указанных хостов</translation>
     </message>
     <message>
         <source>Add</source>
@@ -681,23 +681,23 @@ No active profiles found.</source>
     </message>
     <message>
         <source>Use regular expressions for filtering hosts information</source>
-        <translation>Использовать регулярные выражения для фильтрации узлов</translation>
+        <translation>Использовать регулярные выражения для фильтрации хостов</translation>
     </message>
     <message>
         <source>Filtering service</source>
-        <translation>Фильтрация служб</translation>
+        <translation>Фильтрация сервисов</translation>
     </message>
     <message>
         <source>all services except specified</source>
-        <translation>всех служб, кроме указанных</translation>
+        <translation>всех сервисов, кроме указанных</translation>
     </message>
     <message>
         <source>only specified services</source>
-        <translation>только указанных служб</translation>
+        <translation>только указанных сервисов</translation>
     </message>
     <message>
         <source>Use regular expressions for filtering services information</source>
-        <translation>Использовать регулярные выражения для фильтрации служб</translation>
+        <translation>Использовать регулярные выражения для фильтрации сервисов</translation>
     </message>
     <message>
         <source>Statuses</source>
@@ -709,7 +709,7 @@ No active profiles found.</source>
     </message>
     <message>
         <source>Host Status:</source>
-        <translation>Состояние узла:</translation>
+        <translation>Состояние хоста:</translation>
     </message>
     <message>
         <source>HOSTDOWN</source>
@@ -721,7 +721,7 @@ No active profiles found.</source>
     </message>
     <message>
         <source>Service Status:</source>
-        <translation>Состояние службы:</translation>
+        <translation>Состояние сервиса:</translation>
     </message>
     <message>
         <source>CRITICAL</source>
@@ -741,7 +741,7 @@ No active profiles found.</source>
     </message>
     <message>
         <source>Set up a regular expression to analyze the status of hosts:</source>
-        <translation>Задать регулярное выражение для разбора состояния узлов:</translation>
+        <translation>Задать регулярное выражение для разбора состояния хостов:</translation>
     </message>
     <message>
         <source>Numbers of coincidences of the regular expression:</source>
@@ -765,7 +765,7 @@ No active profiles found.</source>
     </message>
     <message>
         <source>Set up a regular expression to analyze the status of services:</source>
-        <translation>Задать регулярное выражение для разбора состояния служб:</translation>
+        <translation>Задать регулярное выражение для разбора состояния сервисов:</translation>
     </message>
     <message>
         <source>Misc</source>
@@ -777,19 +777,19 @@ No active profiles found.</source>
     </message>
     <message>
         <source>Monitoring of hosts</source>
-        <translation>Мониторинг узлов</translation>
+        <translation>Мониторинг хостов</translation>
     </message>
     <message>
         <source>Show message about changing the status of hosts</source>
-        <translation>Показывать сообщения об изменении состояния узлов</translation>
+        <translation>Показывать сообщения об изменении состояния хостов</translation>
     </message>
     <message>
         <source>Monitoring of services</source>
-        <translation>Мониторинг служб</translation>
+        <translation>Мониторинг сервисов</translation>
     </message>
     <message>
         <source>Show messages about changing the status of services</source>
-        <translation>Показывать сообщения об изменении состояния служб</translation>
+        <translation>Показывать сообщения об изменении состояния сервисов</translation>
     </message>
     <message>
         <source>Popup messages always on top</source>
@@ -845,15 +845,15 @@ No active profiles found.</source>
     </message>
     <message>
         <source>Left button - menu for the hosts and services</source>
-        <translation>Левая кнопка - меню узлов и служб</translation>
+        <translation>Левая кнопка - меню хостов и сервисов</translation>
     </message>
     <message>
         <source>Left button - the list of hosts, the middle (wheel) - the list of services</source>
-        <translation>Левая кнопка - список узлов, средняя (колесо) - список служб</translation>
+        <translation>Левая кнопка - список хостов, средняя (колесо) - список сервисов</translation>
     </message>
     <message>
         <source>Left button - the list of services, the middle (wheel) - the list of hosts</source>
-        <translation>Левая кнопка - список служб, средняя (колесо) - список узлов</translation>
+        <translation>Левая кнопка - список сервисов, средняя (колесо) - список хостов</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -881,11 +881,11 @@ No active profiles found.</source>
     </message>
     <message>
         <source>List of down hosts</source>
-        <translation>Список недоступных узлов</translation>
+        <translation>Список недоступных хостов</translation>
     </message>
     <message>
         <source>List of problem services</source>
-        <translation>Список проблемных служб</translation>
+        <translation>Список проблемных сервисов</translation>
     </message>
     <message>
         <source>         &lt; empty &gt;</source>

@@ -476,6 +476,75 @@ private Q_SLOTS:
         }
     }
 
+    // The profile may change while its critical message waits its turn: No
+    // resumes the session only as its current settings say, and the message
+    // of a deleted session is dropped unseen.
+    void waitingCriticalMessageMeetsChangedProfile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("boxShown");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("profile disabled") << "disable" << true << false;
+        QTest::newRow("period changed") << "period" << true << true;
+        QTest::newRow("profile deleted") << "delete" << false << false;
+    }
+    void waitingCriticalMessageMeetsChangedProfile()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, boxShown);
+        QFETCH(bool, running);
+        // Beta polls a closed port: its first failure passes silently.
+        writeStore(QStringLiteral("two-profiles"),
+            { { QStringLiteral("ENABLED1"), QStringLiteral("false") },
+                { QStringLiteral("ENABLED2"), QStringLiteral("true") },
+                { QStringLiteral("PORT2"), QString::number(TestHttpServer::closedPort()) },
+                { QStringLiteral("PERIOD"), QStringLiteral("600") },
+                { QStringLiteral("BALLOONS"), QStringLiteral("false") } });
+        Wardlet w;
+        WardletTestAccess access(w);
+        ServerSession *alpha = access.sessions().at(0);
+        QPointer<ServerSession> beta = access.sessions().at(1);
+        QVERIFY(beta->active);
+        beta->timer.stop(); // as a critical failure leaves it
+        BoxAnswerer answerer;
+        if (change == QLatin1String("delete"))
+            answerer.add(QMessageBox::Yes); // delete Beta?
+        answerer.add(QMessageBox::No); // the critical box
+
+        Q_EMIT alpha->newDataAvailable(changeList(QStringLiteral("a"), 40));
+        Q_EMIT beta->sendInformation(QStringLiteral("Beta failed"), ServerSession::CriticalErrorMessage);
+        QVERIFY(access.announcing());
+        Ui_WardletClass &ui = access.ui();
+        ui.actionConfig->trigger();
+        ui.cboxProfileName->setCurrentIndex(1);
+        if (change == QLatin1String("disable")) {
+            ui.cbProfileEnabled->click();
+            ui.btnOk->click();
+        } else if (change == QLatin1String("period")) {
+            ui.spinBoxPeriod->setValue(300);
+            ui.btnOk->click();
+        } else {
+            ui.actionDeleteProfile->trigger();
+            QVERIFY(!beta);
+            w.hide();
+        }
+        QVERIFY(!w.isVisible());
+        QVERIFY(access.announcing());
+        QTRY_VERIFY(!access.announcing());
+
+        QStringList titles;
+        for (const SeenBox &box : std::as_const(answerer.seen))
+            titles.append(box.text.section(QLatin1Char('\n'), 0, 0));
+        QCOMPARE(titles.contains(QStringLiteral("Beta failed")), boxShown);
+        if (!beta)
+            return;
+        QCOMPARE(beta->active, running);
+        QCOMPARE(beta->timer.isActive(), running);
+        QCOMPARE(ServerSession::activeSessions, running ? 1 : 0);
+        if (running)
+            QCOMPARE(beta->settings.RequestPeriod, 300);
+    }
+
     // The main widget may go while lists are still waiting: nothing more is shown.
     void destroyedWhileAnnouncing()
     {

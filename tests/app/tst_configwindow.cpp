@@ -38,6 +38,8 @@ private Q_SLOTS:
     void recordFromForm();
     void recognitionFromForm();
     void httpsSwitch();
+    void sslChoiceFollowsLoads_data();
+    void sslChoiceFollowsLoads();
     void trayMessagesSwitch_data();
     void trayMessagesSwitch();
     void framesFollowRecord();
@@ -488,6 +490,52 @@ void TestConfigWindow::httpsSwitch()
     ui().cbUseHttps->click();
     QCOMPARE(ui().edServerPort->text(), QStringLiteral("80"));
     QVERIFY(!ui().grBoxSsl->isEnabled());
+}
+
+// Whatever was shown before, the certificate choice is open exactly while the
+// HTTPS box is ticked, after every load of a profile into the form. Beta is
+// plain HTTP, alpha HTTPS.
+void TestConfigWindow::sslChoiceFollowsLoads_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("HTTP-only profile on first open") << QStringList { "open Beta" };
+    QTest::newRow("HTTPS profile on first open") << QStringList { "open alpha" };
+    QTest::newRow("HTTP-only after HTTPS") << QStringList { "open alpha", "show Beta", "show alpha" };
+    QTest::newRow("after HTTPS was unticked on another")
+        << QStringList { "open alpha", "click HTTPS", "show Beta", "show alpha" };
+    QTest::newRow("reopened after an unsaved tick")
+        << QStringList { "open Beta", "click HTTPS", "close", "open Beta" };
+    QTest::newRow("new profile before any open") << QStringList { "new profile" };
+    QTest::newRow("defaults after HTTPS") << QStringList { "open alpha", "defaults" };
+}
+
+void TestConfigWindow::sslChoiceFollowsLoads()
+{
+    QFETCH(QStringList, steps);
+    for (const QString &step : std::as_const(steps)) {
+        const QString name = step.section(QLatin1Char(' '), 1);
+        if (step.startsWith(QLatin1String("open "))) {
+            wardlet->showAndReadConfig(name);
+        } else if (step.startsWith(QLatin1String("show "))) {
+            if (modified())
+                boxes->answer(QMessageBox::No); // save the edited profile?
+            ui().cboxProfileName->setCurrentIndex(ui().cboxProfileName->findText(name));
+            QCOMPARE(wardlet->currentProfileName, name);
+        } else if (step == QLatin1String("click HTTPS")) {
+            ui().cbUseHttps->click();
+        } else if (step == QLatin1String("close")) {
+            ui().btnCancel->click();
+        } else if (step == QLatin1String("new profile")) {
+            ui().actionNewProfile->trigger();
+            answerRename(QStringLiteral("Gamma"));
+            QCOMPARE(wardlet->currentProfileName, QStringLiteral("Gamma"));
+        } else {
+            boxes->answer(QMessageBox::Yes); // set the defaults?
+            ui().actionSetDefaultSettings->trigger();
+        }
+        QCOMPARE(boxes->pending(), 0);
+        QVERIFY2(ui().grBoxSsl->isEnabled() == ui().cbUseHttps->isChecked(), qPrintable(step));
+    }
 }
 
 void TestConfigWindow::trayMessagesSwitch_data()

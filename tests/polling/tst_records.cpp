@@ -1,9 +1,12 @@
 #include "nagiosobjectinfo.h"
+#include "profilefields.h"
 #include "serversession.h"
 
 #include <QtTest>
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 class TestRecords : public QObject
 {
@@ -18,6 +21,7 @@ private Q_SLOTS:
     void constants_data();
     void constants();
     void profileCopyIsIndependent();
+    void recordsStartDefined();
 };
 
 namespace {
@@ -25,6 +29,32 @@ NagiosObjectInfo info(const QString &name, int type = NagiosObjectInfo::HostObje
     int state = NagiosObjectInfo::ProblemState, const QString &link = QString())
 {
     return { type, state, name, link, QStringLiteral("HOSTDOWN"), QString() };
+}
+
+// Builds a record without an initialiser, as a member of a queued entry is,
+// in storage that held other bytes, and hands it to `check`.
+template <typename Record, typename Check> void onUsedStorage(Check check)
+{
+    alignas(Record) unsigned char storage[sizeof(Record)];
+    volatile unsigned char *bytes = storage;
+    for (std::size_t i = 0; i < sizeof(Record); ++i)
+        bytes[i] = 0xff;
+    auto *record = new (storage) Record;
+    check(*record);
+    record->~Record();
+}
+
+// Compares a field byte by byte: reading a bool that holds no valid value
+// would itself be undefined.
+bool sameBytes(const void *field, const void *expected, std::size_t size)
+{
+    const auto *actual = static_cast<const volatile unsigned char *>(field);
+    const auto *wanted = static_cast<const unsigned char *>(expected);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (actual[i] != wanted[i])
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -135,6 +165,25 @@ void TestRecords::profileCopyIsIndependent()
     QCOMPARE(copy.UserDefNagiosExecDir + copy.UserDefHostsRequest,
         QStringLiteral(
             "/nagios/cgi-bin/status.cgi?hostgroup=all&style=hostdetail&hoststatustypes=12&limit=0"));
+}
+
+// Every switch and number of a record has a defined value from the start,
+// the one a value-initialised record has.
+void TestRecords::recordsStartDefined()
+{
+    const ProfileSettings profile {};
+    onUsedStorage<ProfileSettings>([&](const ProfileSettings &built) {
+#define WARDLET_SAME(f)                                                                                      \
+    if constexpr (std::is_arithmetic_v<decltype(built.f)>)                                                   \
+        QVERIFY2(sameBytes(&built.f, &profile.f, sizeof built.f), #f);
+        WARDLET_PROFILE_FIELDS(WARDLET_SAME)
+#undef WARDLET_SAME
+    });
+    const NagiosObjectInfo info {};
+    onUsedStorage<NagiosObjectInfo>([&](const NagiosObjectInfo &built) {
+        QVERIFY(sameBytes(&built.type, &info.type, sizeof built.type));
+        QVERIFY(sameBytes(&built.state, &info.state, sizeof built.state));
+    });
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
