@@ -524,9 +524,13 @@ private Q_SLOTS:
             ui.spinBoxPeriod->setValue(300);
             ui.btnOk->click();
         } else {
+            // The confirmation box's event loop would carry the queue on for
+            // as long as the box is open: held, the message still waits.
+            access.announceTimer().stop();
             ui.actionDeleteProfile->trigger();
             QVERIFY(!beta);
             w.hide();
+            access.announceTimer().start(0);
         }
         QVERIFY(!w.isVisible());
         QVERIFY(access.announcing());

@@ -16,6 +16,7 @@ public:
     QMenu &trayMenu() { return w.trayMenu; }
     QTimer &flashTimer() { return w.flashTimer; }
     QTimer &updateTimer() { return w.updateTimer; }
+    QTimer &announceTimer() { return w.announceTimer; }
     QPoint &popupPos() { return w.popupPos; }
     int flashTicksLeft() const { return w.flashTicksLeft; }
     const QString *flashIcon() const { return w.flashIcon; }
