@@ -59,6 +59,16 @@ void removeLeftovers(const QString &target)
     }
 }
 
+// Everything a write or a copy starts with: the file's locks, then the room
+// beside it cleared of what cut writes left.
+bool lockForWriting(const QString &fileName, const QString &target, Locks &locks)
+{
+    if (!takeLocks(fileName, target, locks))
+        return false;
+    removeLeftovers(target);
+    return true;
+}
+
 // Names made for one write, removed when it ends; a finished write has
 // renamed them away.
 class TemporaryNames
@@ -162,9 +172,8 @@ bool SettingsFileWriter::write(const QString &fileName, const Change &change)
     const QString target = targetOf(fileName);
     const QFileInfo before(target);
     Locks locks;
-    if (!QDir().mkpath(before.absolutePath()) || !takeLocks(fileName, target, locks))
+    if (!QDir().mkpath(before.absolutePath()) || !lockForWriting(fileName, target, locks))
         return false;
-    removeLeftovers(target);
     QByteArray original;
     if (before.exists() && (!before.isWritable() || !readFile(target, &original)))
         return false;
@@ -201,9 +210,8 @@ bool SettingsFileWriter::copy(const QString &from, const QString &to)
 {
     const QString target = targetOf(from);
     Locks locks;
-    if (!takeLocks(from, target, locks))
+    if (!lockForWriting(from, target, locks))
         return false;
-    removeLeftovers(target);
     QByteArray bytes;
     if (!readFile(target, &bytes))
         return false;
