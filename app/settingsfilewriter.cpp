@@ -12,8 +12,12 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +26,7 @@ namespace {
 // Another writer holds the lock only while it writes; one that died leaves a
 // lock QLockFile sees as stale at once.
 constexpr int LockWaitMs = 10000;
+// As many links as the system follows before it gives up on a name.
 constexpr int MaxLinkHops = 40;
 
 using Locks = std::vector<std::unique_ptr<QLockFile>>;
@@ -43,14 +48,25 @@ bool takeLocks(const QString &fileName, const QString &target, Locks &locks)
     return true;
 }
 
+// The names of one write's copies: hidden and marked as this program's, so
+// that no file of the user's is ever taken for one.
+QString temporaryPattern(const QString &target, const char *kind)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".wardlet-")
+        + QLatin1String(kind) + QStringLiteral("-XXXXXX");
+}
+
 // What a write that was cut short (a crash, a kill) left beside the file:
-// the copies it worked on, and the locks and temporary files QSettings made
-// for them. Called with the file's lock held, so no live writer's files go.
+// the copies it worked on, and the lock and temporary file QSettings made
+// for each. Called with the file's lock held, so no live writer's files go.
 void removeLeftovers(const QString &target)
 {
     const QFileInfo info(target);
-    const QRegularExpression own(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
-        + QStringLiteral("\\.(new|check)-[A-Za-z0-9]{6}(\\..*)?$"));
+    const QString random = QStringLiteral("[A-Za-z0-9]{6}");
+    const QRegularExpression own(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName())
+        + QStringLiteral("\\.wardlet-(new|check)-") + random + QStringLiteral("(\\.lock|\\.") + random
+        + QStringLiteral(")?$"));
     QDir folder(info.absolutePath());
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
@@ -121,6 +137,28 @@ QMap<QString, QStringList> contents(QSettings &settings)
     return values;
 }
 
+// A hand-edited line that QSettings lists under a key it cannot read back
+// (a stray slash or backslash in the name) would be written under another
+// name, or as a line that no longer parses: such lines go, and every key
+// that reads keeps its value.
+void dropStrayKeys(QSettings &settings)
+{
+    QVariantMap readable;
+    bool stray = false;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys) {
+        if (!key.isEmpty() && settings.contains(key))
+            readable.insert(key, settings.value(key));
+        else
+            stray = true;
+    }
+    if (!stray)
+        return;
+    settings.clear();
+    for (auto it = readable.cbegin(); it != readable.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+}
+
 bool renameOver(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -155,7 +193,8 @@ bool matchFile(const QString &replacement, const QFileInfo &file)
     const QDateTime before = file.lastModified();
     QFile touched(replacement);
     for (const int step : { 0, 1, 1000, 2000 }) {
-        if (step > 0 && (!touched.open(QIODevice::ReadOnly)
+        if (step > 0
+            && (!touched.open(QIODevice::ReadOnly)
                 || !touched.setFileTime(before.addMSecs(step), QFileDevice::FileModificationTime)))
             return false;
         touched.close();
@@ -165,11 +204,84 @@ bool matchFile(const QString &replacement, const QFileInfo &file)
     return false;
 }
 
+QString joined(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The path with every link resolved by the system; null when it cannot be,
+// with errno telling why.
+QString realPath(const QString &path)
+{
+    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    const QString real = QFile::decodeName(resolved);
+    std::free(resolved);
+    return real;
+}
+
+// A folder as the system finds it, every link in it (a folder that is a
+// link included) resolved. Folders not made yet are taken as named, below
+// the nearest one that is there. Null when the system would not get there.
+QString realFolder(const QString &folder)
+{
+    QString there = folder;
+    QString below;
+    for (;;) {
+        const QString real = realPath(there);
+        const int error = errno;
+        if (!real.isNull())
+            return below.isEmpty() ? real : joined(real, below);
+        const qsizetype slash = there.lastIndexOf(QLatin1Char('/'));
+        const QString part = there.mid(slash + 1);
+        if (error != ENOENT || slash <= 0 || part == QLatin1String(".") || part == QLatin1String(".."))
+            return QString();
+        below = below.isEmpty() ? part : part + QLatin1Char('/') + below;
+        there.truncate(slash);
+    }
+}
+
+// The text of a link, as stored; empty for a name that is no link or is not
+// there yet. False when the system cannot tell.
+bool readLink(const QString &name, QString *text)
+{
+    QByteArray bytes(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length
+        = ::readlink(QFile::encodeName(name).constData(), bytes.data(), size_t(bytes.size()));
+    if (length < 0) {
+        const int error = errno;
+        text->clear();
+        return error == EINVAL || error == ENOENT;
+    }
+    *text = QFile::decodeName(bytes.left(length));
+    return length < bytes.size();
+}
+
+bool sameFile(const QString &one, const struct stat &other)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(one).constData(), &info) == 0 && info.st_dev == other.st_dev
+        && info.st_ino == other.st_ino;
+}
+
+// The replacement takes the file's place. Done only when the name the file
+// is opened by now reads the replacement: a link followed wrongly would
+// else report a change nobody will read.
+bool replace(const QString &replacement, const QString &target, const QString &fileName)
+{
+    struct stat written;
+    return ::stat(QFile::encodeName(replacement).constData(), &written) == 0
+        && renameOver(replacement, target) && sameFile(fileName, written);
+}
+
 } // namespace
 
 bool SettingsFileWriter::write(const QString &fileName, const Change &change)
 {
     const QString target = targetOf(fileName);
+    if (target.isEmpty())
+        return false;
     const QFileInfo before(target);
     Locks locks;
     if (!QDir().mkpath(before.absolutePath()) || !lockForWriting(fileName, target, locks))
@@ -179,7 +291,7 @@ bool SettingsFileWriter::write(const QString &fileName, const Change &change)
         return false;
 
     TemporaryNames names;
-    const QString staged = names.fresh(target + QStringLiteral(".new-XXXXXX"));
+    const QString staged = names.fresh(temporaryPattern(target, "new"));
     if (staged.isEmpty() || !writeFile(staged, original))
         return false;
     QMap<QString, QStringList> meant;
@@ -190,6 +302,7 @@ bool SettingsFileWriter::write(const QString &fileName, const Change &change)
         next.sync();
         if (next.status() != QSettings::NoError)
             return false;
+        dropStrayKeys(next);
         if (!change(next))
             return true;
         next.sync();
@@ -197,26 +310,26 @@ bool SettingsFileWriter::write(const QString &fileName, const Change &change)
             return false;
         meant = contents(next);
     }
-    const QString check = names.fresh(target + QStringLiteral(".check-XXXXXX"));
+    const QString check = names.fresh(temporaryPattern(target, "check"));
     if (check.isEmpty() || !renameOver(staged, check))
         return false;
     QSettings written(check, QSettings::IniFormat);
     if (contents(written) != meant || written.status() != QSettings::NoError)
         return false;
-    return matchFile(check, before) && renameOver(check, target);
+    return matchFile(check, before) && replace(check, target, fileName);
 }
 
 bool SettingsFileWriter::copy(const QString &from, const QString &to)
 {
     const QString target = targetOf(from);
     Locks locks;
-    if (!lockForWriting(from, target, locks))
+    if (target.isEmpty() || !lockForWriting(from, target, locks))
         return false;
     QByteArray bytes;
     if (!readFile(target, &bytes))
         return false;
     TemporaryNames names;
-    const QString copy = names.fresh(target + QStringLiteral(".new-XXXXXX"));
+    const QString copy = names.fresh(temporaryPattern(target, "new"));
     QByteArray copied;
     return !copy.isEmpty() && QFile::setPermissions(copy, QFileInfo(target).permissions())
         && writeFile(copy, bytes) && readFile(copy, &copied) && copied == bytes && QFile::rename(copy, to);
@@ -224,12 +337,22 @@ bool SettingsFileWriter::copy(const QString &from, const QString &to)
 
 QString SettingsFileWriter::targetOf(const QString &fileName)
 {
-    QString name = QFileInfo(fileName).absoluteFilePath();
-    for (int hop = 0; hop < MaxLinkHops; ++hop) {
-        const QFileInfo info(name);
-        if (!info.isSymLink())
-            break;
-        name = info.symLinkTarget();
+    QString name
+        = QFileInfo(fileName).isAbsolute() ? fileName : QDir::currentPath() + QLatin1Char('/') + fileName;
+    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+        const QString last = name.mid(slash + 1);
+        const QString folder = realFolder(name.left(qMax<qsizetype>(slash, 1)));
+        if (folder.isEmpty() || last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+            return QString();
+        name = joined(folder, last);
+        QString text;
+        if (!readLink(name, &text))
+            return QString();
+        if (text.isEmpty())
+            return name;
+        // As the system does: a relative link from the folder it really is in.
+        name = text.startsWith(QLatin1Char('/')) ? text : joined(folder, text);
     }
-    return name;
+    return QString();
 }

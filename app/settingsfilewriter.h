@@ -22,7 +22,10 @@ class QSettings;
 //
 // The whole write holds the lock QSettings takes for the file, so QSettings
 // writers in other processes run before or after it. A file that is a link
-// stays one: the file it points to is replaced, in its own folder.
+// stays one: the file it points to is replaced, in its own folder, and the
+// write counts only when the name it was asked for reads the replacement.
+// A key QSettings lists but cannot read back (a hand-edited stray line) is
+// dropped; every key it can read is kept.
 class SettingsFileWriter
 {
 public:
@@ -38,7 +41,10 @@ public:
     // false leaves no copy.
     static bool copy(const QString &from, const QString &to);
 
-    // The file that a chain of links ends in; the name itself when it is no link.
+    // The file that a chain of links ends in, each link followed from the
+    // folder it really is in, as the system does; the name itself when it is
+    // no link. Empty when the system would not get there: a loop, a chain
+    // too long to follow, or a name it cannot read.
     static QString targetOf(const QString &fileName);
 };
 

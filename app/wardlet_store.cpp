@@ -69,8 +69,9 @@ bool Wardlet::keepStoreAside(const QString &fileName, StoreTrouble trouble)
 {
     const bool unreadable = trouble == StoreUnreadable;
     const QString target = SettingsFileWriter::targetOf(fileName);
-    const QString base = target
-        + (unreadable ? QStringLiteral(".unreadable-") : QStringLiteral(".profiles-"))
+    if (target.isEmpty())
+        return false;
+    const QString base = target + (unreadable ? QStringLiteral(".unreadable-") : QStringLiteral(".profiles-"))
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString copy = base;
     for (int n = 1; QFile::exists(copy); ++n)
@@ -192,6 +193,10 @@ bool Wardlet::saveProfiles(const QString &name)
         const int index = found < 0 ? size : found;
         settings.beginWriteArray(ServersArrayName);
         settings.setArrayIndex(index);
+        // Keys an entry left behind at that index (another server's password
+        // among them) would stay with the profile: they go first.
+        if (found < 0)
+            settings.remove(QString());
         writeProfile(
             settings, profile, cleared ? QString() : settings.value(QStringLiteral("Password")).toString());
         settings.setArrayIndex(qMax(index, size - 1)); // keeps the stored size

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestSettingsFileWriter : public QObject
 {
@@ -31,7 +33,13 @@ private Q_SLOTS:
     void linkedFileStaysALink();
     void changeOfAnotherProcessIsKept_data();
     void changeOfAnotherProcessIsKept();
+    void linksFollowedAsTheSystemDoes_data();
+    void linksFollowedAsTheSystemDoes();
+    void leftoversOfCutWritesAreRemoved_data();
     void leftoversOfCutWritesAreRemoved();
+    void leftoversOfAKilledWriteGo();
+    void strayLinesDoNotBlockAWrite_data();
+    void strayLinesDoNotBlockAWrite();
 
 private:
     QString storePath() const { return dir->filePath(QStringLiteral("Wardlet.conf")); }
@@ -39,6 +47,9 @@ private:
     static QByteArray bytes(const QString &path);
     static void put(const QString &path, const QByteArray &bytes);
     static void setTime(const QString &path, const QDateTime &time);
+    // Every name below the folder, a link with its text: what a write left.
+    static QStringList tree(const QString &folder);
+    static QMap<QString, QVariant> readableValues(const QString &path);
     // Well over 4 KiB, with values of every form the file can hold.
     static QByteArray bulkyStore();
 
@@ -63,6 +74,35 @@ void TestSettingsFileWriter::setTime(const QString &path, const QDateTime &time)
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QStringList TestSettingsFileWriter::tree(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString name = QDir(folder).relativeFilePath(path);
+        char text[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+        if (length >= 0)
+            name += QStringLiteral(" -> ") + QFile::decodeName(QByteArray(text, int(length)));
+        names.append(name);
+    }
+    names.sort();
+    return names;
+}
+
+QMap<QString, QVariant> TestSettingsFileWriter::readableValues(const QString &path)
+{
+    QMap<QString, QVariant> values;
+    QSettings settings(path, QSettings::IniFormat);
+    for (const QString &key : settings.allKeys()) {
+        if (!key.isEmpty() && settings.contains(key))
+            values.insert(key, settings.value(key));
+    }
+    return values;
 }
 
 QByteArray TestSettingsFileWriter::bulkyStore()
@@ -315,7 +355,8 @@ void TestSettingsFileWriter::changeOfAnotherProcessIsKept()
     other.setProcessChannelMode(QProcess::ForwardedChannels);
     QVERIFY(SettingsFileWriter::write(storePath(), [&](QSettings &settings) {
         settings.setValue(QStringLiteral("a/mine"), 1);
-        other.start(QStringLiteral(WARDLET_KEY_WRITER), { file, QStringLiteral("a/theirs"), QStringLiteral("2") });
+        other.start(
+            QStringLiteral(WARDLET_KEY_WRITER), { file, QStringLiteral("a/theirs"), QStringLiteral("2") });
         // Long enough for the other to finish, unless it waits for this write.
         other.waitForFinished(1500);
         return true;
@@ -328,26 +369,183 @@ void TestSettingsFileWriter::changeOfAnotherProcessIsKept()
     QCOMPARE(settings.value("a/theirs").toInt(), 2);
 }
 
-// Writes killed halfway left their copies, and the locks and temporary files
-// QSettings made for them; the next write removes those, and nothing else.
+void TestSettingsFileWriter::linksFollowedAsTheSystemDoes_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("links"); // "name -> text", each made as written
+    QTest::addColumn<QString>("file"); // made before, holding a key
+    QTest::addColumn<bool>("written"); // else refused, with nothing changed
+
+    QTest::newRow("relative link in a linked folder")
+        << QStringList { "repo/config/Taluvex", "repo/secrets", "home" }
+        << QStringList { "home/.config -> ../repo/config",
+               "repo/config/Taluvex/Wardlet.conf -> ../../secrets/Wardlet.conf",
+               "Wardlet.conf -> "
+               "home/.config/Taluvex/Wardlet.conf" }
+        << "repo/secrets/Wardlet.conf" << true;
+    QTest::newRow("up from a linked folder")
+        << QStringList { "deep/inner" }
+        << QStringList { "inner -> deep/inner", "Wardlet.conf -> inner/../x.conf" } << "deep/x.conf" << true;
+    QTest::newRow("absolute link into a linked folder")
+        << QStringList { "deep" } << QStringList { "shallow -> deep", "Wardlet.conf -> @/shallow/x.conf" }
+        << "deep/x.conf" << true;
+    QTest::newRow("loop") << QStringList() << QStringList { "Wardlet.conf -> B", "B -> Wardlet.conf" }
+                          << QString() << false;
+    QTest::newRow("link to itself") << QStringList() << QStringList { "Wardlet.conf -> Wardlet.conf" }
+                                    << QString() << false;
+    // The system follows 40 links, and gives up at the 41st.
+    for (const int length : { 40, 41 }) {
+        QStringList chain { "Wardlet.conf -> l1" };
+        for (int i = 1; i < length - 1; ++i)
+            chain.append(QStringLiteral("l%1 -> l%2").arg(i).arg(i + 1));
+        chain.append(QStringLiteral("l%1 -> x.conf").arg(length - 1));
+        QTest::newRow(qPrintable(QStringLiteral("chain of %1 links").arg(length)))
+            << QStringList() << chain << "x.conf" << (length == 40);
+    }
+}
+
+// The writer finds the file the way the system opens it (each link read
+// from the folder it really is in), and writes nothing where the system
+// would not get. Either way no name appears or goes anywhere.
+void TestSettingsFileWriter::linksFollowedAsTheSystemDoes()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, links);
+    QFETCH(QString, file);
+    QFETCH(bool, written);
+    for (const QString &folder : std::as_const(folders))
+        QVERIFY(QDir(dir->path()).mkpath(folder));
+    const QByteArray original = "[a]\nkept=1\n";
+    if (!file.isEmpty())
+        put(dir->filePath(file), original);
+    for (const QString &link : std::as_const(links)) {
+        const QStringList parts = link.split(QStringLiteral(" -> "));
+        QString text = parts[1];
+        text.replace(QLatin1Char('@'), dir->path());
+        QCOMPARE(::symlink(QFile::encodeName(text).constData(),
+                     QFile::encodeName(dir->filePath(parts[0])).constData()),
+            0);
+    }
+    const QStringList before = tree(dir->path());
+
+    QCOMPARE(SettingsFileWriter::write(storePath(),
+                 [](QSettings &settings) {
+                     settings.setValue(QStringLiteral("a/changed"), 2);
+                     return true;
+                 }),
+        written);
+
+    QCOMPARE(tree(dir->path()), before);
+    if (!written) {
+        QCOMPARE(SettingsFileWriter::targetOf(storePath()), QString());
+        if (!file.isEmpty())
+            QCOMPARE(bytes(dir->filePath(file)), original);
+        return;
+    }
+    QCOMPARE(SettingsFileWriter::targetOf(storePath()), QFileInfo(dir->filePath(file)).canonicalFilePath());
+    QCOMPARE(bytes(storePath()), QByteArray("[a]\nchanged=2\nkept=1\n"));
+    QCOMPARE(bytes(dir->filePath(file)), bytes(storePath()));
+}
+
+void TestSettingsFileWriter::leftoversOfCutWritesAreRemoved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    // What cut writes leave: their copies, and QSettings' lock and temporary
+    // file for each.
+    QTest::newRow("copy") << ".Wardlet.conf.wardlet-new-AbCdEf" << true;
+    QTest::newRow("copy read back") << ".Wardlet.conf.wardlet-check-StUvWx" << true;
+    QTest::newRow("lock of a copy") << ".Wardlet.conf.wardlet-new-AbCdEf.lock" << true;
+    QTest::newRow("temporary file of a copy") << ".Wardlet.conf.wardlet-new-GhIjKl.MnOpQr" << true;
+    // Names users pick for files of their own.
+    const char *const own[] = { "Wardlet.conf.new-backup", "Wardlet.conf.new-2024Q1",
+        "Wardlet.conf.new-before.txt", "Wardlet.conf.check-passed", "Wardlet.conf.check-before.edit",
+        "Wardlet.conf.new-AbCdEf", "Wardlet.conf.new-AbCdEf.lock", "Wardlet.conf.check-StUvWx",
+        "Wardlet.conf.profiles-20261214-101010", "Wardlet.conf.unreadable-20261214-101010",
+        ".Wardlet.conf.wardlet-new-AbCdEf.txt", ".Wardlet.conf.wardlet-new-AbCdEfG",
+        ".Wardlet.conf.wardlet-new-AbCdE", ".Wardlet.conf.wardlet-other-AbCdEf",
+        ".Wardlet.conf.wardlet-new-AbCdEf.lock.old", ".Other.conf.wardlet-new-AbCdEf",
+        "Wardlet.conf.wardlet-new-AbCdEf" };
+    for (const char *name : own)
+        QTest::newRow(name) << name << false;
+}
+
+// Writes killed halfway left files beside the store; the next write removes
+// exactly those, never a file of the user's.
 void TestSettingsFileWriter::leftoversOfCutWritesAreRemoved()
 {
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
     put(storePath(), bulkyStore());
-    const QStringList leftovers { "Wardlet.conf.new-AbCdEf", "Wardlet.conf.new-AbCdEf.lock",
-        "Wardlet.conf.new-GhIjKl.MnOpQr", "Wardlet.conf.check-StUvWx" };
-    const QStringList others { "Other.conf.new-AbCdEf", "Wardlet.conf", "Wardlet.conf.new-notmine",
-        "Wardlet.conf.profiles-20261214-101010", "Wardlet.conf.unreadable-20261214-101010" };
-    for (const QString &name : leftovers + others) {
-        if (name != QLatin1String("Wardlet.conf"))
-            put(dir->filePath(name), bulkyStore());
-    }
+    put(dir->filePath(name), bulkyStore());
     QVERIFY(SettingsFileWriter::write(storePath(), [](QSettings &settings) {
         settings.setValue(QStringLiteral("a/b"), 1);
         return true;
     }));
-    QStringList expected = others;
-    expected.sort();
-    QCOMPARE(folderEntries(), expected);
+    QCOMPARE(QFile::exists(dir->filePath(name)), !removed);
+}
+
+// A write killed once its copy is made, as by a crash: the next write
+// removes what it left, and the store holds both changes' keys it should.
+void TestSettingsFileWriter::leftoversOfAKilledWriteGo()
+{
+    put(storePath(), bulkyStore());
+    QProcess halting;
+    halting.start(QStringLiteral(WARDLET_HALTING_WRITER), { storePath() });
+    QVERIFY(halting.waitForReadyRead(10000));
+    QCOMPARE(halting.readAllStandardOutput(), QByteArray("halted\n"));
+    halting.kill();
+    QVERIFY(halting.waitForFinished());
+    QVERIFY(folderEntries().size() > 2); // the store, its lock and the copy at least
+
+    QVERIFY(SettingsFileWriter::write(storePath(), [](QSettings &settings) {
+        settings.setValue(QStringLiteral("a/b"), 1);
+        return true;
+    }));
+    QCOMPARE(folderEntries(), QStringList { QStringLiteral("Wardlet.conf") });
+    QSettings settings(storePath(), QSettings::IniFormat);
+    QCOMPARE(settings.value("a/b").toInt(), 1);
+    QVERIFY(!settings.contains("halted/at"));
+}
+
+void TestSettingsFileWriter::strayLinesDoNotBlockAWrite_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("before"); // "": the line comes first
+    const QByteArray common = "[CommonSettings]\nDisableLocalization=false\n";
+    const QByteArray profiles = "[NagiosServers]\n1\\ProfileName=p\nsize=1\n";
+    QTest::newRow("backslash first") << QByteArray("\\ot=web") << QByteArray();
+    QTest::newRow("slash first") << QByteArray("/ot=web") << QByteArray();
+    QTest::newRow("backslash first, after the general settings") << QByteArray("\\ot=web") << common;
+    QTest::newRow("backslash first, no general settings") << QByteArray("\\ot=web") << profiles;
+    QTest::newRow("in the profiles' group") << QByteArray("\\2\\ot=web") << profiles;
+    QTest::newRow("double backslash") << QByteArray("a\\\\b=1") << common;
+    QTest::newRow("slash last") << QByteArray("x/=2") << common;
+    QTest::newRow("no key") << QByteArray("=4") << common;
+}
+
+// A hand-edited line QSettings lists under a key it cannot read back goes,
+// and every key it can read keeps its value.
+void TestSettingsFileWriter::strayLinesDoNotBlockAWrite()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, before);
+    const QByteArray store = before.isEmpty()
+        ? line + "\n[CommonSettings]\nDisableLocalization=false\n[NagiosServers]\n1\\ProfileName=p\nsize=1\n"
+        : before + line + "\n[g]\nh=i\n";
+    put(storePath(), store);
+    QMap<QString, QVariant> expected = readableValues(storePath());
+    QVERIFY(SettingsFileWriter::write(storePath(), [](QSettings &settings) {
+        settings.setValue(QStringLiteral("CommonSettings/NumMenuOnLMK"), 2);
+        return true;
+    }));
+    expected.insert(QStringLiteral("CommonSettings/NumMenuOnLMK"), QStringLiteral("2"));
+    QCOMPARE(readableValues(storePath()), expected);
+    QSettings settings(storePath(), QSettings::IniFormat);
+    QCOMPARE(settings.allKeys().size(), expected.size()); // the stray line is gone
+    settings.sync();
+    QCOMPARE(settings.status(), QSettings::NoError); // and the next start reads the store
+    QCOMPARE(folderEntries(), QStringList { QStringLiteral("Wardlet.conf") });
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFileWriter)

@@ -51,6 +51,9 @@ private Q_SLOTS:
     void saveOneProfile_data();
     void saveOneProfile();
     void saveOneProfileUnknownName();
+    void entryStoredAgainStartsEmpty();
+    void strayLineInTheStore_data();
+    void strayLineInTheStore();
     void emptyEntriesAreNoProfiles();
     void linkedStoreStaysALink_data();
     void linkedStoreStaysALink();
@@ -864,6 +867,78 @@ void TestSettingsStore::saveOneProfileUnknownName()
     QVERIFY(recorder->boxes.isEmpty());
 }
 
+// The entry a deleted profile is stored again in may hold keys an earlier
+// entry left there (a hand-edited size): none of them stays with it, least of
+// all another server's password.
+void TestSettingsStore::entryStoredAgainStartsEmpty()
+{
+    const QString otherPassword = PasswordProtector().protect(QStringLiteral("other-server-secret"));
+    QVERIFY(!otherPassword.isEmpty());
+    writeStore(entryIni("ProfileName=first\nServerAddress=one\n")
+        + "[NagiosServers]\n2\\ProfileName=left behind\n2\\Password=" + otherPassword.toUtf8()
+        + "\n2\\HTTPSPort=9443\n2\\CustomKey=left\n");
+    QCOMPARE(stored("NagiosServers/size").toInt(), 1);
+    ProfileSettings first = validProfile(), gone = validProfile();
+    first.ProfileName = QStringLiteral("first");
+    gone.ProfileName = QStringLiteral("gone");
+    setSessions({ first, gone });
+    w->currentProfileName = QStringLiteral("gone");
+    w->ui.edServerAddress->setText(QStringLiteral("two"));
+    w->ui.cbUseHttps->setChecked(false);
+    w->ui.edPassword->clear();
+
+    QVERIFY(w->saveProfiles(QStringLiteral("gone")));
+    QCOMPARE(stored("NagiosServers/size").toInt(), 2);
+    QCOMPARE(stored("NagiosServers/2/ProfileName").toString(), QStringLiteral("gone"));
+    QVERIFY2(stored("NagiosServers/2/Password").toString().isEmpty(), "another server's password stayed");
+    QVERIFY(!stored("NagiosServers/2/HTTPSPort").isValid());
+    QVERIFY(!stored("NagiosServers/2/CustomKey").isValid());
+    QCOMPARE(stored("NagiosServers/1/ServerAddress").toString(), QStringLiteral("one"));
+    const QList<ProfileSettings> profiles = read();
+    QCOMPARE(profiles.size(), 2);
+    QVERIFY2(profiles[1].Password.isEmpty(), "another server's password would be sent");
+    QCOMPARE(profiles[1].ServerAddress, QStringLiteral("two"));
+    QVERIFY(recorder->boxes.isEmpty());
+}
+
+void TestSettingsStore::strayLineInTheStore_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("profiles");
+    const QByteArray profile = entryIni("ProfileName=p\nServerAddress=m\n");
+    QTest::newRow("with the general settings") << "\\ot=web\n" + profile << 1;
+    QTest::newRow("in the general settings")
+        << QByteArray(profile).replace("[NagiosServers]", "/ot=web\n[NagiosServers]") << 1;
+    QTest::newRow("without the general settings") << QByteArray("\\ot=web\n") << 0;
+}
+
+// A hand-edited line QSettings cannot read back: the store is read, saved
+// and, without general settings, given the defaults at start-up, as any
+// other; the line goes with the first write.
+void TestSettingsStore::strayLineInTheStore()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, profiles);
+    writeStore(ini);
+    QList<ProfileSettings> read;
+    if (!w->readConfig(read)) {
+        QVERIFY(w->defaultConfigAllowed);
+        QVERIFY(Wardlet::writeDefaultConfig());
+        QVERIFY(w->readConfig(read));
+    }
+    QCOMPARE(read.size(), profiles);
+    if (profiles > 0) {
+        setSessions(read);
+        w->currentProfileName = QStringLiteral("p");
+        w->ui.edServerAddress->setText(QStringLiteral("changed"));
+        QVERIFY(w->saveProfiles(QStringLiteral("p")));
+        QCOMPARE(stored("NagiosServers/1/ServerAddress").toString(), QStringLiteral("changed"));
+        QCOMPARE(stored("CommonSettings/DisableLocalization").toString(), QStringLiteral("false"));
+    }
+    QVERIFY(!storeText().contains("ot=web"));
+    QCOMPARE(recorder->texts(), QStringList());
+}
+
 // A hand-edited size beyond the entries: the entries without a single key are
 // no profiles, and the sessions stand for the entries that hold keys.
 void TestSettingsStore::emptyEntriesAreNoProfiles()
@@ -894,14 +969,17 @@ void TestSettingsStore::linkedStoreStaysALink_data()
     QTest::addColumn<QString>("keptAside");
     const QByteArray current = entryIni("ProfileName=p\nServerAddress=m\n");
     QTest::newRow("one profile") << "one profile" << current << QString();
-    QTest::newRow("conversion") << "conversion" << QByteArray("[General]\nServerAddress=monitor\n") << QString();
-    QTest::newRow("profiles kept aside") << "start-up" << QByteArray("[NagiosServers]\n1\\ProfileName=p\nsize=1\n")
-                                         << "Wardlet.conf.profiles-*";
+    QTest::newRow("conversion") << "conversion" << QByteArray("[General]\nServerAddress=monitor\n")
+                                << QString();
+    QTest::newRow("profiles kept aside")
+        << "start-up" << QByteArray("[NagiosServers]\n1\\ProfileName=p\nsize=1\n")
+        << "Wardlet.conf.profiles-*";
     QByteArray garbage;
     for (int i = 0; i < 256; ++i)
         garbage += char(i);
     QTest::newRow("unreadable store kept aside")
-        << "start-up" << garbage + "\n[NagiosServers]\n1\\ProfileName=p\nsize=1\n" << "Wardlet.conf.unreadable-*";
+        << "start-up" << garbage + "\n[NagiosServers]\n1\\ProfileName=p\nsize=1\n"
+        << "Wardlet.conf.unreadable-*";
 }
 
 // Settings kept in a dotfiles repository and linked into place: every write
