@@ -420,19 +420,65 @@ private Q_SLOTS:
         }
     }
 
-    void criticalBoxYesQuits()
+    // Exit, and Yes in a critical box, end the event loop at once with 0,
+    // whatever windows are open: none is asked to close first, as one that
+    // refuses (the configuration window only hides) would keep the program
+    // running. Unsaved edits are dropped without a question.
+    void quitEndsProgram_data()
     {
+        QTest::addColumn<bool>("throughExit"); // else Yes in a critical box
+        QTest::addColumn<int>("windows"); // 0 none, 1 configuration, 2 and the rename window
+        QTest::newRow("Exit, no window") << true << 0;
+        QTest::newRow("Exit, configuration window") << true << 1;
+        QTest::newRow("Exit, rename window") << true << 2;
+        QTest::newRow("Yes, no window") << false << 0;
+        QTest::newRow("Yes, configuration window") << false << 1;
+        QTest::newRow("Yes, rename window") << false << 2;
+    }
+    void quitEndsProgram()
+    {
+        QFETCH(bool, throughExit);
+        QFETCH(int, windows);
         auto w = start();
         WardletTestAccess access(*w);
-        ServerSession *alpha = access.sessions().at(0);
-        BoxAnswerer answerer({QMessageBox::Yes});
-        QTimer::singleShot(0, alpha, [alpha] {
-            Q_EMIT alpha->sendInformation(QStringLiteral("Certificate error"), ServerSession::CriticalErrorMessage);
+        const auto cleanUp = qScopeGuard([&] {
+            if (QWidget *rename = shownWindow<RenameProfile>())
+                rename->close();
+            w->hide();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
-        // Guards against a hang only: a working Yes ends the loop with 0 long before.
-        QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
+        if (windows > 0) {
+            access.ui().actionConfig->trigger();
+            QTest::keyClicks(access.ui().edAddHost, QStringLiteral("router"));
+        }
+        if (windows > 1) {
+            access.ui().actionRenameProfile->trigger();
+            QVERIFY(shownWindow<RenameProfile>());
+        }
+
+        ServerSession *alpha = access.sessions().at(0);
+        QTimer::singleShot(0, w.get(), [&] {
+            if (throughExit)
+                access.ui().actionQuit->trigger();
+            else
+                Q_EMIT alpha->sendInformation(
+                    QStringLiteral("Certificate error"), ServerSession::CriticalErrorMessage);
+        });
+        // Its first look comes after the message is sent: the box is the
+        // first modal window it meets, and the rename window stays.
+        BoxAnswerer answerer;
+        if (!throughExit)
+            answerer.add(QMessageBox::Yes);
+        // Guards against a hang only: a working quit ends the loop with 0 long before.
+        QTimer hang;
+        hang.setSingleShot(true);
+        connect(&hang, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        hang.start(20000);
         QCOMPARE(QApplication::exec(), 0);
-        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.size(), throughExit ? 0 : 1);
+        QVERIFY(answerer.otherWindows.isEmpty());
+        QCOMPARE(w->isVisible(), windows > 0);
+        QCOMPARE(shownWindow<RenameProfile>() != nullptr, windows > 1);
     }
 
     // Only links that begin with http:// or https:// are ever opened.
