@@ -38,13 +38,15 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
 {
     // X11 window managers grant closing only when asked for it, and offer
     // minimise and maximise unless a function is asked for at all.
+    // A change arrives whatever the user is doing: the pop-up never takes the
+    // keyboard from the window in use. Asking not to be activated on showing
+    // is not enough for every window manager, so it refuses the focus too;
+    // clicks still reach it and its frame (link, close button, moving).
     Qt::WindowFlags flags = Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowDoesNotAcceptFocus;
     if (profile.PopupsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
-    // A change arrives whatever the user is doing: the pop-up must not take
-    // the keyboard from the window in use. A click still activates it.
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     ui.setupUi(this);

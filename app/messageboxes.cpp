@@ -2,6 +2,7 @@
 
 #include "activationblocker.h"
 #include "informationwindow.h"
+#include "ownerontop.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -58,6 +59,10 @@ void keepModalAbove(QWidget *window, QWidget *over)
         window->winId();
         window->windowHandle()->setTransientParent(over->window()->windowHandle());
     }
+    // The window it is transient for: `over`, else its parent's window.
+    QWidget *owner = over ? over : window->parentWidget();
+    if (owner)
+        OwnerOnTop::keepWhileShown(window, owner->window());
 }
 
 void keepAbovePopups(QWidget *window)

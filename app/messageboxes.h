@@ -31,7 +31,8 @@ void raiseWaitingWindows();
 
 // For a modal window about to be shown (the boxes do this through exec):
 // always on top, so that a pop-up arriving later can be put below it again,
-// and kept above `over` as a box is.
+// and kept above `over` as a box is. The window it belongs to stays on top
+// as well while it is shown (OwnerOnTop).
 void keepModalAbove(QWidget *window, QWidget *over = nullptr);
 
 // For a window about to be shown that is not modal: stays on top while such

@@ -111,6 +111,13 @@ void Wardlet::showStartupBalloon(int checksLeft)
     showTrayMessage(tr("Wardlet: error"), tr("Can't launch any server profile."), QSystemTrayIcon::Critical);
 }
 
+// Not QApplication::quit(): that first asks every window to close and gives
+// up when one refuses, as the configuration window does by hiding instead.
+void Wardlet::endProgram()
+{
+    QCoreApplication::exit(0);
+}
+
 void Wardlet::closeEvent(QCloseEvent *event)
 {
     hide();
@@ -124,7 +131,7 @@ void Wardlet::connectSignals()
     connect(ui.btnAddService, &QAbstractButton::clicked, this, &Wardlet::addService);
     connect(ui.btnDelService, &QAbstractButton::clicked, this, &Wardlet::delService);
     connect(ui.btnOk, &QAbstractButton::clicked, this, &Wardlet::configSaveAndClose);
-    connect(ui.actionQuit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(ui.actionQuit, &QAction::triggered, this, &Wardlet::endProgram);
     connect(ui.actionConfig, &QAction::triggered, this, [this] { showAndReadConfig(); });
     connect(ui.actionCloseAll, &QAction::triggered, this, &Wardlet::closeAllPopups);
     connect(ui.actionAbout, &QAction::triggered, this, &Wardlet::showAbout);

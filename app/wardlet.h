@@ -97,6 +97,8 @@ private:
     void startSessions(const QList<ProfileSettings> &profiles);
     void finishStartup();
     void showStartupBalloon(int checksLeft);
+    // Exit, and Yes in a critical box: the event loop ends at once with 0.
+    static void endProgram();
     void connectSignals();
     // Rows of the connection table that other parts make again: a new
     // profile's session, and the profile selector around its own changes.

@@ -136,7 +136,7 @@ void Wardlet::askAfterCriticalError(const QPointer<ServerSession> &session, cons
     // A poll brings it, whatever the user is doing meanwhile.
     const int answer = MessageBoxes::execUnbidden(box);
     if (answer == QMessageBox::Yes) {
-        QCoreApplication::quit();
+        endProgram();
     } else if (answer == QMessageBox::No) {
         // The profile may have been disabled or changed since the failure (the
         // message can wait its turn): the session goes on only as it now says.

@@ -621,6 +621,15 @@ private Q_SLOTS:
         // Shown without taking the keyboard from the window in use (the
         // offscreen platform activates every window, so only the request shows).
         QVERIFY(popup->testAttribute(Qt::WA_ShowWithoutActivating));
+        // Nor does it accept the keyboard once on screen, for a window manager
+        // that activates it all the same; a click still opens its link.
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QVERIFY(!asksForFocus(popup));
+        QVERIFY(popup->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        UrlCatcher catcher;
+        auto *link = popup->findChild<QLabel *>(QStringLiteral("lbHostLink"));
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center()); // the anchor is centred
+        QCOMPARE(catcher.opened, QList<QUrl> { QUrl(QStringLiteral("http://n/h")) });
 
         auto *box = popup->findChild<QCheckBox *>(QStringLiteral("cbAutoClose"));
         QTimer *timer = &popup->autoCloseTimer;

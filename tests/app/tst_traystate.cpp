@@ -63,6 +63,27 @@ private:
     }
 };
 
+// Whether a shown window is on top, as the widget and its native window say.
+bool keptOnTop(const QWidget *window)
+{
+    return window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+        && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// Hands the next message box that waits for an answer to `answer`, within
+// the box's own event loop.
+void onNextBox(QTimer &poll, const std::function<void(QMessageBox *)> &answer)
+{
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&poll, answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        answer(box);
+    });
+    poll.start(1);
+}
+
 // The class-wide session counters, put back after a test that sets them.
 struct CounterGuard
 {
@@ -308,11 +329,20 @@ private Q_SLOTS:
     }
 
     // A modal window is never buried. The rename window, opened from a
-    // configuration window that took the on-top hint from an earlier pop-up,
-    // is above it and transient for it, and comes back above every pop-up
-    // that arrives later; so does a box opened over it, on top of both.
+    // configuration window that took the on-top hint from an earlier pop-up
+    // or not, is above it and transient for it, and comes back above every
+    // pop-up that arrives later; so does a box opened over it, on top of
+    // both. Meanwhile the configuration window stays on top as well, still
+    // shown: a window manager may keep a dialog in its owner's layer.
+    void modalWindowsStayAbovePopups_data()
+    {
+        QTest::addColumn<bool>("popupFirst"); // the configuration window opens while a pop-up is shown
+        QTest::newRow("opened above a pop-up") << true;
+        QTest::newRow("opened without pop-ups") << false;
+    }
     void modalWindowsStayAbovePopups()
     {
+        QFETCH(bool, popupFirst);
         auto w = start();
         WardletTestAccess access(*w);
         ProfileSettings profile {};
@@ -332,10 +362,12 @@ private Q_SLOTS:
             w->hide();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
-        popup();
+        if (popupFirst)
+            popup();
         access.ui().actionConfig->trigger();
-        QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        popups.takeFirst()->close();
+        QCOMPARE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), popupFirst);
+        if (popupFirst)
+            popups.takeFirst()->close();
 
         access.ui().actionRenameProfile->trigger();
         QWidget *rename = shownWindow<RenameProfile>();
@@ -346,6 +378,7 @@ private Q_SLOTS:
         QCOMPARE(rename->windowType(), Qt::Dialog);
         QVERIFY(rename->windowHandle());
         QCOMPARE(rename->windowHandle()->transientParent(), w->windowHandle());
+        QVERIFY(keptOnTop(w.get()));
 
         RaiseRecorder recorder;
         popup();
@@ -354,23 +387,63 @@ private Q_SLOTS:
         // An empty name brings a warning over the rename window.
         QStringList raisedUnderWarning;
         QTimer poll;
-        connect(&poll, &QTimer::timeout, &poll, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
+        onNextBox(poll, [&](QMessageBox *box) {
             recorder.raised.clear();
             popup();
             raisedUnderWarning = recorder.raised;
             box->button(QMessageBox::Ok)->click();
         });
-        poll.start(1);
         rename->findChild<QDialogButtonBox *>(QStringLiteral("bboxOkCancel"))
             ->button(QDialogButtonBox::Ok)
             ->click();
         QCOMPARE(raisedUnderWarning,
             (QStringList { QStringLiteral("RenameProfile"), QStringLiteral("QMessageBox") }));
         QVERIFY(rename->isVisible());
+        QVERIFY(keptOnTop(w.get()));
+
+        // Cancelled: the configuration window is as it was opened.
+        rename->findChild<QDialogButtonBox *>(QStringLiteral("bboxOkCancel"))
+            ->button(QDialogButtonBox::Cancel)
+            ->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!shownWindow<RenameProfile>());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), popupFirst);
+        QCOMPARE(w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), popupFirst);
+    }
+
+    // So do the boxes over the configuration window, one that a poll opens
+    // and one that the user asked for.
+    void boxesKeepConfigurationWindowOnTop_data()
+    {
+        QTest::addColumn<bool>("critical"); // else the question before deleting a profile
+        QTest::newRow("critical box") << true;
+        QTest::newRow("delete question") << false;
+    }
+    void boxesKeepConfigurationWindowOnTop()
+    {
+        QFETCH(bool, critical);
+        auto w = start();
+        WardletTestAccess access(*w);
+        const auto cleanUp = qScopeGuard([&] { w->hide(); });
+        access.ui().actionConfig->trigger();
+        QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+        bool onTopMeanwhile = false;
+        QTimer poll;
+        onNextBox(poll, [&](QMessageBox *box) {
+            onTopMeanwhile = keptOnTop(w.get());
+            box->button(QMessageBox::No)->click();
+        });
+        if (critical) {
+            Q_EMIT access.sessions().at(1)->sendInformation(
+                QStringLiteral("Authentication failed"), ServerSession::CriticalErrorMessage);
+        } else {
+            access.ui().actionDeleteProfile->trigger();
+        }
+        QVERIFY(onTopMeanwhile);
+        QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
     // The critical box: its text and buttons, and each answer.
@@ -420,19 +493,65 @@ private Q_SLOTS:
         }
     }
 
-    void criticalBoxYesQuits()
+    // Exit, and Yes in a critical box, end the event loop at once with 0,
+    // whatever windows are open: none is asked to close first, as one that
+    // refuses (the configuration window only hides) would keep the program
+    // running. Unsaved edits are dropped without a question.
+    void quitEndsProgram_data()
     {
+        QTest::addColumn<bool>("throughExit"); // else Yes in a critical box
+        QTest::addColumn<int>("windows"); // 0 none, 1 configuration, 2 and the rename window
+        QTest::newRow("Exit, no window") << true << 0;
+        QTest::newRow("Exit, configuration window") << true << 1;
+        QTest::newRow("Exit, rename window") << true << 2;
+        QTest::newRow("Yes, no window") << false << 0;
+        QTest::newRow("Yes, configuration window") << false << 1;
+        QTest::newRow("Yes, rename window") << false << 2;
+    }
+    void quitEndsProgram()
+    {
+        QFETCH(bool, throughExit);
+        QFETCH(int, windows);
         auto w = start();
         WardletTestAccess access(*w);
-        ServerSession *alpha = access.sessions().at(0);
-        BoxAnswerer answerer({QMessageBox::Yes});
-        QTimer::singleShot(0, alpha, [alpha] {
-            Q_EMIT alpha->sendInformation(QStringLiteral("Certificate error"), ServerSession::CriticalErrorMessage);
+        const auto cleanUp = qScopeGuard([&] {
+            if (QWidget *rename = shownWindow<RenameProfile>())
+                rename->close();
+            w->hide();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
-        // Guards against a hang only: a working Yes ends the loop with 0 long before.
-        QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });
+        if (windows > 0) {
+            access.ui().actionConfig->trigger();
+            QTest::keyClicks(access.ui().edAddHost, QStringLiteral("router"));
+        }
+        if (windows > 1) {
+            access.ui().actionRenameProfile->trigger();
+            QVERIFY(shownWindow<RenameProfile>());
+        }
+
+        ServerSession *alpha = access.sessions().at(0);
+        QTimer::singleShot(0, w.get(), [&] {
+            if (throughExit)
+                access.ui().actionQuit->trigger();
+            else
+                Q_EMIT alpha->sendInformation(
+                    QStringLiteral("Certificate error"), ServerSession::CriticalErrorMessage);
+        });
+        // Its first look comes after the message is sent: the box is the
+        // first modal window it meets, and the rename window stays.
+        BoxAnswerer answerer;
+        if (!throughExit)
+            answerer.add(QMessageBox::Yes);
+        // Guards against a hang only: a working quit ends the loop with 0 long before.
+        QTimer hang;
+        hang.setSingleShot(true);
+        connect(&hang, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        hang.start(20000);
         QCOMPARE(QApplication::exec(), 0);
-        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.size(), throughExit ? 0 : 1);
+        QVERIFY(answerer.otherWindows.isEmpty());
+        QCOMPARE(w->isVisible(), windows > 0);
+        QCOMPARE(shownWindow<RenameProfile>() != nullptr, windows > 1);
     }
 
     // Only links that begin with http:// or https:// are ever opened.
