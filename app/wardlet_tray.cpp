@@ -135,6 +135,9 @@ void Wardlet::askAfterCriticalError(const QPointer<ServerSession> &session, cons
     box.setEscapeButton(QMessageBox::Cancel);
     // A poll brings it, whatever the user is doing meanwhile.
     const int answer = MessageBoxes::execUnbidden(box);
+    // Still on screen, it was never answered: Exit ended its loop.
+    if (box.isVisible())
+        return;
     if (answer == QMessageBox::Yes) {
         endProgram();
     } else if (answer == QMessageBox::No) {

@@ -554,6 +554,35 @@ private Q_SLOTS:
         QCOMPARE(shownWindow<RenameProfile>() != nullptr, windows > 1);
     }
 
+    // Exit from the tray while a critical box waits: the box goes unanswered,
+    // which is no Cancel, so the configuration window does not open on the way out.
+    void exitWhileCriticalBoxWaits()
+    {
+        auto w = start();
+        WardletTestAccess access(*w);
+        const auto cleanUp = qScopeGuard([&] {
+            w->hide();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        ServerSession *alpha = access.sessions().at(0);
+        QTimer::singleShot(0, w.get(), [&] {
+            Q_EMIT alpha->sendInformation(QStringLiteral("Certificate error"), ServerSession::CriticalErrorMessage);
+        });
+        QTimer poll;
+        bool boxShown = false;
+        onNextBox(poll, [&](QMessageBox *) {
+            boxShown = true;
+            access.ui().actionQuit->trigger();
+        });
+        QTimer hang; // guards against a hang only
+        hang.setSingleShot(true);
+        connect(&hang, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        hang.start(20000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(boxShown);
+        QVERIFY(!w->isVisible());
+    }
+
     // Only links that begin with http:// or https:// are ever opened.
     void balloonClick_data()
     {
