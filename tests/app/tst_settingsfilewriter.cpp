@@ -462,7 +462,7 @@ void TestSettingsFileWriter::leftoversOfCutWritesAreRemoved_data()
         "Wardlet.conf.new-before.txt", "Wardlet.conf.check-passed", "Wardlet.conf.check-before.edit",
         "Wardlet.conf.new-AbCdEf", "Wardlet.conf.new-AbCdEf.lock", "Wardlet.conf.check-StUvWx",
         "Wardlet.conf.profiles-20261214-101010", "Wardlet.conf.unreadable-20261214-101010",
-        ".Wardlet.conf.wardlet-new-AbCdEf.txt", ".Wardlet.conf.wardlet-new-AbCdEfG",
+        "Wardlet.conf.bak", ".Wardlet.conf.wardlet-new-AbCdEf.txt", ".Wardlet.conf.wardlet-new-AbCdEfG",
         ".Wardlet.conf.wardlet-new-AbCdE", ".Wardlet.conf.wardlet-other-AbCdEf",
         ".Wardlet.conf.wardlet-new-AbCdEf.lock.old", ".Other.conf.wardlet-new-AbCdEf",
         "Wardlet.conf.wardlet-new-AbCdEf" };
