@@ -31,16 +31,110 @@ constexpr int MaxLinkHops = 40;
 
 using Locks = std::vector<std::unique_ptr<QLockFile>>;
 
+QString joined(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// A name as the system gave it; null when its text would stand for another
+// name (bytes that are not UTF-8 do not survive the way back).
+QString exactName(const QByteArray &bytes)
+{
+    const QString name = QFile::decodeName(bytes);
+    if (QFile::encodeName(name) == bytes)
+        return name;
+    errno = EILSEQ;
+    return QString();
+}
+
+// The path with every link resolved by the system; null when it cannot be,
+// with errno telling why.
+QString realPath(const QString &path)
+{
+    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    const QString real = exactName(resolved);
+    const int error = errno;
+    std::free(resolved);
+    errno = error;
+    return real;
+}
+
+// A folder as the system finds it, every link in it (a folder that is a
+// link included) resolved. Folders not made yet are taken as named, below
+// the nearest one that is there. Null when the system would not get there.
+QString realFolder(const QString &folder)
+{
+    QString there = folder;
+    QString below;
+    for (;;) {
+        const QString real = realPath(there);
+        const int error = errno;
+        if (!real.isNull())
+            return below.isEmpty() ? real : joined(real, below);
+        const qsizetype slash = there.lastIndexOf(QLatin1Char('/'));
+        const QString part = there.mid(slash + 1);
+        if (error != ENOENT || slash <= 0 || part == QLatin1String(".") || part == QLatin1String(".."))
+            return QString();
+        below = below.isEmpty() ? part : part + QLatin1Char('/') + below;
+        there.truncate(slash);
+    }
+}
+
+// The text of a link, as stored; empty for a name that is no link or is not
+// there yet. False when the system cannot tell.
+bool readLink(const QString &name, QString *text)
+{
+    QByteArray bytes(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length
+        = ::readlink(QFile::encodeName(name).constData(), bytes.data(), size_t(bytes.size()));
+    if (length < 0) {
+        const int error = errno;
+        text->clear();
+        return error == EINVAL || error == ENOENT;
+    }
+    *text = exactName(bytes.left(length));
+    return !text->isNull() && length < bytes.size();
+}
+
+bool sameFile(const QString &one, const struct stat &other)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(one).constData(), &info) == 0 && info.st_dev == other.st_dev
+        && info.st_ino == other.st_ino;
+}
+
+// The system opens the name at the target: the same file when there is one,
+// no file at either when there is none. Anything else (more links on the way
+// than it follows, a folder it cannot search) and it would not get there.
+bool openedAtTarget(const QString &fileName, const QString &target)
+{
+    struct stat opened;
+    if (::stat(QFile::encodeName(fileName).constData(), &opened) == 0)
+        return sameFile(target, opened);
+    if (errno != ENOENT)
+        return false;
+    struct stat there;
+    return ::lstat(QFile::encodeName(target).constData(), &there) != 0 && errno == ENOENT;
+}
+
 // The lock QSettings takes while it writes a file: its name's, as opened
 // (another instance or a plain QSettings open the same name), and that of the
-// file a link points to, for a QSettings opened on that file.
+// file a link points to, for a QSettings opened on that file. Through a linked
+// folder the two names are one lock file, taken once: QLockFile would wait
+// out a lock its own process holds.
 bool takeLocks(const QString &fileName, const QString &target, Locks &locks)
 {
-    QStringList names { QFileInfo(fileName).absoluteFilePath() };
-    if (target != names.constFirst())
-        names.append(target);
+    const QFileInfo opened(QFileInfo(fileName).absoluteFilePath());
+    const QString openedFolder = realFolder(opened.absolutePath());
+    if (openedFolder.isEmpty())
+        return false;
+    QStringList names { joined(openedFolder, opened.fileName()) + QStringLiteral(".lock") };
+    if (target + QStringLiteral(".lock") != names.constFirst())
+        names.append(target + QStringLiteral(".lock"));
     for (const QString &name : std::as_const(names)) {
-        auto lock = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
+        auto lock = std::make_unique<QLockFile>(name);
         if (!lock->tryLock(LockWaitMs))
             return false;
         locks.push_back(std::move(lock));
@@ -137,20 +231,27 @@ QMap<QString, QStringList> contents(QSettings &settings)
     return values;
 }
 
+// QSettings' own name of a key: "a//b/" and "a/b" are one key to it.
+QString plainKey(const QString &key)
+{
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
 // A hand-edited line that QSettings lists under a key it cannot read back
-// (a stray slash or backslash in the name) would be written under another
-// name, or as a line that no longer parses: such lines go, and every key
-// that reads keeps its value.
+// (a stray slash or backslash in the name), or under another spelling of a
+// key that is there, would be written under another name, or as a line that
+// no longer parses: such lines go, and every key keeps the value QSettings
+// reads for it.
 void dropStrayKeys(QSettings &settings)
 {
     QVariantMap readable;
     bool stray = false;
     const QStringList keys = settings.allKeys();
     for (const QString &key : keys) {
-        if (!key.isEmpty() && settings.contains(key))
-            readable.insert(key, settings.value(key));
-        else
-            stray = true;
+        const QString plain = plainKey(key);
+        if (!plain.isEmpty() && settings.contains(plain))
+            readable.insert(plain, settings.value(plain));
+        stray = stray || plain != key || !settings.contains(key);
     }
     if (!stray)
         return;
@@ -202,67 +303,6 @@ bool matchFile(const QString &replacement, const QFileInfo &file)
             return true;
     }
     return false;
-}
-
-QString joined(const QString &folder, const QString &name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-// The path with every link resolved by the system; null when it cannot be,
-// with errno telling why.
-QString realPath(const QString &path)
-{
-    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
-    if (!resolved)
-        return QString();
-    const QString real = QFile::decodeName(resolved);
-    std::free(resolved);
-    return real;
-}
-
-// A folder as the system finds it, every link in it (a folder that is a
-// link included) resolved. Folders not made yet are taken as named, below
-// the nearest one that is there. Null when the system would not get there.
-QString realFolder(const QString &folder)
-{
-    QString there = folder;
-    QString below;
-    for (;;) {
-        const QString real = realPath(there);
-        const int error = errno;
-        if (!real.isNull())
-            return below.isEmpty() ? real : joined(real, below);
-        const qsizetype slash = there.lastIndexOf(QLatin1Char('/'));
-        const QString part = there.mid(slash + 1);
-        if (error != ENOENT || slash <= 0 || part == QLatin1String(".") || part == QLatin1String(".."))
-            return QString();
-        below = below.isEmpty() ? part : part + QLatin1Char('/') + below;
-        there.truncate(slash);
-    }
-}
-
-// The text of a link, as stored; empty for a name that is no link or is not
-// there yet. False when the system cannot tell.
-bool readLink(const QString &name, QString *text)
-{
-    QByteArray bytes(PATH_MAX, Qt::Uninitialized);
-    const ssize_t length
-        = ::readlink(QFile::encodeName(name).constData(), bytes.data(), size_t(bytes.size()));
-    if (length < 0) {
-        const int error = errno;
-        text->clear();
-        return error == EINVAL || error == ENOENT;
-    }
-    *text = QFile::decodeName(bytes.left(length));
-    return length < bytes.size();
-}
-
-bool sameFile(const QString &one, const struct stat &other)
-{
-    struct stat info;
-    return ::stat(QFile::encodeName(one).constData(), &info) == 0 && info.st_dev == other.st_dev
-        && info.st_ino == other.st_ino;
 }
 
 // The replacement takes the file's place. Done only when the name the file
@@ -337,8 +377,9 @@ bool SettingsFileWriter::copy(const QString &from, const QString &to)
 
 QString SettingsFileWriter::targetOf(const QString &fileName)
 {
-    QString name
+    const QString opened
         = QFileInfo(fileName).isAbsolute() ? fileName : QDir::currentPath() + QLatin1Char('/') + fileName;
+    QString name = opened;
     for (int hop = 0; hop <= MaxLinkHops; ++hop) {
         const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
         const QString last = name.mid(slash + 1);
@@ -350,7 +391,7 @@ QString SettingsFileWriter::targetOf(const QString &fileName)
         if (!readLink(name, &text))
             return QString();
         if (text.isEmpty())
-            return name;
+            return openedAtTarget(opened, name) ? name : QString();
         // As the system does: a relative link from the folder it really is in.
         name = text.startsWith(QLatin1Char('/')) ? text : joined(folder, text);
     }

@@ -43,8 +43,9 @@ public:
 
     // The file that a chain of links ends in, each link followed from the
     // folder it really is in, as the system does; the name itself when it is
-    // no link. Empty when the system would not get there: a loop, a chain
-    // too long to follow, or a name it cannot read.
+    // no link. Empty when the system would not get there (a loop, more links
+    // on the way than it follows, a name it cannot read) or the real name is
+    // no text (bytes that are not UTF-8).
     static QString targetOf(const QString &fileName);
 };
 

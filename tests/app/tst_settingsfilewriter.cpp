@@ -3,13 +3,16 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,8 +50,18 @@ private:
     static QByteArray bytes(const QString &path);
     static void put(const QString &path, const QByteArray &bytes);
     static void setTime(const QString &path, const QDateTime &time);
-    // Every name below the folder, a link with its text: what a write left.
+    // Every name below the folder, a link with its text, bytes outside ASCII
+    // as "%xx": what a write left.
     static QStringList tree(const QString &folder);
+    static void listTree(const QByteArray &folder, const QByteArray &prefix, QStringList *names);
+    // `tree` once `file` and the folders on the way to it are made.
+    static QStringList withPath(QStringList tree, const QString &file);
+    // A name below the test's folder as bytes, "%xx" standing for a byte.
+    QByteArray rawName(const QString &relative) const;
+    static QByteArray rawFolderOf(const QByteArray &path);
+    static void makeFolders(const QByteArray &path);
+    static void putRaw(const QByteArray &path, const QByteArray &bytes);
+    static QByteArray bytesRaw(const QByteArray &path);
     static QMap<QString, QVariant> readableValues(const QString &path);
     // Well over 4 KiB, with values of every form the file can hold.
     static QByteArray bulkyStore();
@@ -79,28 +92,105 @@ void TestSettingsFileWriter::setTime(const QString &path, const QDateTime &time)
 QStringList TestSettingsFileWriter::tree(const QString &folder)
 {
     QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QString name = QDir(folder).relativeFilePath(path);
-        char text[4096];
-        const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
-        if (length >= 0)
-            name += QStringLiteral(" -> ") + QFile::decodeName(QByteArray(text, int(length)));
-        names.append(name);
-    }
+    listTree(QFile::encodeName(folder), QByteArray(), &names);
     names.sort();
     return names;
 }
 
+// A name as bytes, readable: every byte outside ASCII as "%xx".
+static QString shownName(const QByteArray &name)
+{
+    return QString::fromLatin1(name.toPercentEncoding("/!#$&'()*+,-.:;=?@[]_~ "));
+}
+
+void TestSettingsFileWriter::listTree(const QByteArray &folder, const QByteArray &prefix, QStringList *names)
+{
+    DIR *listing = ::opendir(folder.constData());
+    QVERIFY(listing);
+    const auto closing = qScopeGuard([listing] { ::closedir(listing); });
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        const QByteArray relative = prefix + name;
+        QString shown = shownName(relative);
+        struct stat info;
+        QCOMPARE(::lstat(path.constData(), &info), 0);
+        if (S_ISLNK(info.st_mode)) {
+            char text[4096];
+            const ssize_t length = ::readlink(path.constData(), text, sizeof text);
+            QVERIFY(length >= 0);
+            shown += QStringLiteral(" -> ") + shownName(QByteArray(text, int(length)));
+        } else if (S_ISDIR(info.st_mode)) {
+            listTree(path, relative + '/', names);
+        }
+        names->append(shown);
+    }
+}
+
+QStringList TestSettingsFileWriter::withPath(QStringList tree, const QString &file)
+{
+    QString path;
+    for (const QString &part : file.split(QLatin1Char('/'))) {
+        path += path.isEmpty() ? part : QLatin1Char('/') + part;
+        if (!tree.contains(path))
+            tree.append(path);
+    }
+    tree.sort();
+    return tree;
+}
+
+QByteArray TestSettingsFileWriter::rawName(const QString &relative) const
+{
+    return QFile::encodeName(dir->path()) + '/' + QByteArray::fromPercentEncoding(relative.toUtf8());
+}
+
+QByteArray TestSettingsFileWriter::rawFolderOf(const QByteArray &path)
+{
+    return path.left(path.lastIndexOf('/'));
+}
+
+void TestSettingsFileWriter::makeFolders(const QByteArray &path)
+{
+    for (qsizetype slash = 0; slash != -1;) {
+        slash = path.indexOf('/', slash + 1);
+        const QByteArray folder = slash == -1 ? path : path.left(slash);
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST);
+    }
+}
+
+void TestSettingsFileWriter::putRaw(const QByteArray &path, const QByteArray &bytes)
+{
+    std::FILE *file = std::fopen(path.constData(), "wb");
+    QVERIFY(file);
+    QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file), size_t(bytes.size()));
+    QCOMPARE(std::fclose(file), 0);
+}
+
+QByteArray TestSettingsFileWriter::bytesRaw(const QByteArray &path)
+{
+    std::FILE *file = std::fopen(path.constData(), "rb");
+    if (!file)
+        return QByteArray();
+    QByteArray bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, qsizetype(n));
+    std::fclose(file);
+    return bytes;
+}
+
+// Each key as QSettings reads it, under its plain name: "a//b/" and "a/b" are
+// one key to it.
 QMap<QString, QVariant> TestSettingsFileWriter::readableValues(const QString &path)
 {
     QMap<QString, QVariant> values;
     QSettings settings(path, QSettings::IniFormat);
     for (const QString &key : settings.allKeys()) {
         if (!key.isEmpty() && settings.contains(key))
-            values.insert(key, settings.value(key));
+            values.insert(
+                key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/')), settings.value(key));
     }
     return values;
 }
@@ -371,28 +461,65 @@ void TestSettingsFileWriter::changeOfAnotherProcessIsKept()
 
 void TestSettingsFileWriter::linksFollowedAsTheSystemDoes_data()
 {
+    // Names relative to the test's folder; "%xx" stands for a byte, so that
+    // names that are not UTF-8 can be made.
     QTest::addColumn<QStringList>("folders");
-    QTest::addColumn<QStringList>("links"); // "name -> text", each made as written
-    QTest::addColumn<QString>("file"); // made before, holding a key
-    QTest::addColumn<bool>("written"); // else refused, with nothing changed
+    QTest::addColumn<QStringList>("links"); // "name -> text", each made as written ("@": the test's folder)
+    QTest::addColumn<QString>("opened"); // the name the store is opened by
+    QTest::addColumn<QString>("file"); // the file the system reaches by it
+    QTest::addColumn<bool>("fileBefore"); // made before, holding a key
+    QTest::addColumn<bool>("written"); // else refused, with nothing changed anywhere
 
+    const QString store = QStringLiteral("Wardlet.conf");
+    const QString userStore = QStringLiteral("u/.config/Taluvex/Wardlet.conf");
+    // The homes users have: the store reached through linked folders.
+    for (const bool before : { true, false }) {
+        const QString at = before ? QStringLiteral(", store there") : QStringLiteral(", first start");
+        QTest::newRow(qPrintable(QStringLiteral("plain home") + at))
+            << QStringList { "u/.config/Taluvex" } << QStringList() << userStore << userStore << before
+            << true;
+        QTest::newRow(qPrintable(QStringLiteral("~/.config is a link") + at))
+            << QStringList { "u/dotfiles/config" } << QStringList { "u/.config -> dotfiles/config" }
+            << userStore << "u/dotfiles/config/Taluvex/Wardlet.conf" << before << true;
+        QTest::newRow(qPrintable(QStringLiteral("program folder is a link") + at))
+            << QStringList { "u/.config", "u/sync/Taluvex" }
+            << QStringList { "u/.config/Taluvex -> ../sync/Taluvex" } << userStore
+            << "u/sync/Taluvex/Wardlet.conf" << before << true;
+        QTest::newRow(qPrintable(QStringLiteral("home reached through a link") + at))
+            << QStringList { "var/home/u" } << QStringList { "home -> var/home" }
+            << "home/u/.config/Taluvex/Wardlet.conf"
+            << "var/home/u/.config/Taluvex/Wardlet.conf" << before << true;
+        QTest::newRow(qPrintable(QStringLiteral("home is an absolute link") + at))
+            << QStringList { "real/u" } << QStringList { "u -> @/real/u" } << userStore
+            << "real/u/.config/Taluvex/Wardlet.conf" << before << true;
+        QTest::newRow(qPrintable(QStringLiteral("two linked folders in a row") + at))
+            << QStringList { "var/home/u/dotfiles/config" }
+            << QStringList { "home -> var/home", "var/home/u/.config -> dotfiles/config" }
+            << "home/u/.config/Taluvex/Wardlet.conf"
+            << "var/home/u/dotfiles/config/Taluvex/Wardlet.conf" << before << true;
+        // The system cannot decode the real name: the writer cannot name it.
+        QTest::newRow(qPrintable(QStringLiteral("real folder name not UTF-8") + at))
+            << QStringList { "u/caf%E9/Taluvex" } << QStringList { "u/config -> caf%E9" }
+            << "u/config/Taluvex/Wardlet.conf"
+            << "u/caf%E9/Taluvex/Wardlet.conf" << before << false;
+    }
     QTest::newRow("relative link in a linked folder")
         << QStringList { "repo/config/Taluvex", "repo/secrets", "home" }
         << QStringList { "home/.config -> ../repo/config",
                "repo/config/Taluvex/Wardlet.conf -> ../../secrets/Wardlet.conf",
-               "Wardlet.conf -> "
-               "home/.config/Taluvex/Wardlet.conf" }
-        << "repo/secrets/Wardlet.conf" << true;
+               "Wardlet.conf -> home/.config/Taluvex/Wardlet.conf" }
+        << store << "repo/secrets/Wardlet.conf" << true << true;
     QTest::newRow("up from a linked folder")
         << QStringList { "deep/inner" }
-        << QStringList { "inner -> deep/inner", "Wardlet.conf -> inner/../x.conf" } << "deep/x.conf" << true;
+        << QStringList { "inner -> deep/inner", "Wardlet.conf -> inner/../x.conf" } << store << "deep/x.conf"
+        << true << true;
     QTest::newRow("absolute link into a linked folder")
         << QStringList { "deep" } << QStringList { "shallow -> deep", "Wardlet.conf -> @/shallow/x.conf" }
-        << "deep/x.conf" << true;
+        << store << "deep/x.conf" << true << true;
     QTest::newRow("loop") << QStringList() << QStringList { "Wardlet.conf -> B", "B -> Wardlet.conf" }
-                          << QString() << false;
+                          << store << QString() << false << false;
     QTest::newRow("link to itself") << QStringList() << QStringList { "Wardlet.conf -> Wardlet.conf" }
-                                    << QString() << false;
+                                    << store << QString() << false << false;
     // The system follows 40 links, and gives up at the 41st.
     for (const int length : { 40, 41 }) {
         QStringList chain { "Wardlet.conf -> l1" };
@@ -400,51 +527,69 @@ void TestSettingsFileWriter::linksFollowedAsTheSystemDoes_data()
             chain.append(QStringLiteral("l%1 -> l%2").arg(i).arg(i + 1));
         chain.append(QStringLiteral("l%1 -> x.conf").arg(length - 1));
         QTest::newRow(qPrintable(QStringLiteral("chain of %1 links").arg(length)))
-            << QStringList() << chain << "x.conf" << (length == 40);
+            << QStringList() << chain << store << "x.conf" << true << (length == 40);
+    }
+    // Each link's text passes through a linked folder, which counts too.
+    for (const bool before : { true, false }) {
+        QStringList chain { "shallow -> deep", "Wardlet.conf -> @/shallow/l1" };
+        for (int i = 1; i < 26; ++i)
+            chain.append(QStringLiteral("deep/l%1 -> @/shallow/l%2").arg(i).arg(i + 1));
+        chain.append(QStringLiteral("deep/l26 -> @/shallow/x.conf"));
+        QTest::newRow(
+            before ? "26 links through a linked folder" : "26 links through a linked folder to no file")
+            << QStringList { "deep" } << chain << store << "deep/x.conf" << before << false;
     }
 }
 
 // The writer finds the file the way the system opens it (each link read
 // from the folder it really is in), and writes nothing where the system
-// would not get. Either way no name appears or goes anywhere.
+// would not get: the write reports the change exactly when that file holds
+// it. Either way nothing else appears or goes anywhere, and links stay.
 void TestSettingsFileWriter::linksFollowedAsTheSystemDoes()
 {
     QFETCH(QStringList, folders);
     QFETCH(QStringList, links);
+    QFETCH(QString, opened);
     QFETCH(QString, file);
+    QFETCH(bool, fileBefore);
     QFETCH(bool, written);
     for (const QString &folder : std::as_const(folders))
-        QVERIFY(QDir(dir->path()).mkpath(folder));
+        makeFolders(rawName(folder));
     const QByteArray original = "[a]\nkept=1\n";
-    if (!file.isEmpty())
-        put(dir->filePath(file), original);
+    if (fileBefore) {
+        makeFolders(rawFolderOf(rawName(file)));
+        putRaw(rawName(file), original);
+    }
     for (const QString &link : std::as_const(links)) {
         const QStringList parts = link.split(QStringLiteral(" -> "));
         QString text = parts[1];
         text.replace(QLatin1Char('@'), dir->path());
-        QCOMPARE(::symlink(QFile::encodeName(text).constData(),
-                     QFile::encodeName(dir->filePath(parts[0])).constData()),
+        QCOMPARE(::symlink(QByteArray::fromPercentEncoding(text.toUtf8()).constData(),
+                     rawName(parts[0]).constData()),
             0);
     }
     const QStringList before = tree(dir->path());
+    const QString name = dir->filePath(opened);
 
-    QCOMPARE(SettingsFileWriter::write(storePath(),
+    QCOMPARE(SettingsFileWriter::write(name,
                  [](QSettings &settings) {
                      settings.setValue(QStringLiteral("a/changed"), 2);
                      return true;
                  }),
         written);
 
-    QCOMPARE(tree(dir->path()), before);
     if (!written) {
-        QCOMPARE(SettingsFileWriter::targetOf(storePath()), QString());
-        if (!file.isEmpty())
-            QCOMPARE(bytes(dir->filePath(file)), original);
+        QCOMPARE(tree(dir->path()), before);
+        QCOMPARE(SettingsFileWriter::targetOf(name), QString());
+        if (fileBefore)
+            QCOMPARE(bytesRaw(rawName(file)), original);
         return;
     }
-    QCOMPARE(SettingsFileWriter::targetOf(storePath()), QFileInfo(dir->filePath(file)).canonicalFilePath());
-    QCOMPARE(bytes(storePath()), QByteArray("[a]\nchanged=2\nkept=1\n"));
-    QCOMPARE(bytes(dir->filePath(file)), bytes(storePath()));
+    QCOMPARE(tree(dir->path()), withPath(before, file));
+    QCOMPARE(SettingsFileWriter::targetOf(name), QFileInfo(dir->filePath(file)).canonicalFilePath());
+    const QByteArray expected = fileBefore ? "[a]\nchanged=2\nkept=1\n" : "[a]\nchanged=2\n";
+    QCOMPARE(bytes(dir->filePath(file)), expected);
+    QCOMPARE(bytes(name), expected);
 }
 
 void TestSettingsFileWriter::leftoversOfCutWritesAreRemoved_data()
@@ -522,10 +667,25 @@ void TestSettingsFileWriter::strayLinesDoNotBlockAWrite_data()
     QTest::newRow("double backslash") << QByteArray("a\\\\b=1") << common;
     QTest::newRow("slash last") << QByteArray("x/=2") << common;
     QTest::newRow("no key") << QByteArray("=4") << common;
+    // Lines QSettings reads as a key that is there already, and would write
+    // back as a line it cannot parse.
+    QTest::newRow("folds onto the key after it")
+        << QByteArray("NumMenuOnLMK/=1\nNumMenuOnLMK=0") << QByteArray("[CommonSettings]\n");
+    QTest::newRow("folds onto the key before it")
+        << QByteArray("NumMenuOnLMK/=1") << QByteArray("[CommonSettings]\nNumMenuOnLMK=0\n");
+    QTest::newRow("folds onto the profiles' size")
+        << QByteArray("size/=5\nsize=1") << QByteArray("[NagiosServers]\n1\\ProfileName=p\n");
+    QTest::newRow("folds onto a profile's key")
+        << QByteArray("1/ServerAddress/=h\nsize=1") << QByteArray("[NagiosServers]\n1\\ServerAddress=a\n");
+    QTest::newRow("slash first, folds onto a key")
+        << QByteArray("/NumMenuOnLMK=1") << QByteArray("[CommonSettings]\nNumMenuOnLMK=0\n");
+    QTest::newRow("double slash, folds onto a key")
+        << QByteArray("a//b=1") << QByteArray("[CommonSettings]\na/b=0\n");
 }
 
-// A hand-edited line QSettings lists under a key it cannot read back goes,
-// and every key it can read keeps its value.
+// A hand-edited line QSettings lists under a key it cannot read back, or
+// under another spelling of a key that is there, goes; every key keeps the
+// value QSettings reads for it.
 void TestSettingsFileWriter::strayLinesDoNotBlockAWrite()
 {
     QFETCH(QByteArray, line);
@@ -536,10 +696,10 @@ void TestSettingsFileWriter::strayLinesDoNotBlockAWrite()
     put(storePath(), store);
     QMap<QString, QVariant> expected = readableValues(storePath());
     QVERIFY(SettingsFileWriter::write(storePath(), [](QSettings &settings) {
-        settings.setValue(QStringLiteral("CommonSettings/NumMenuOnLMK"), 2);
+        settings.setValue(QStringLiteral("g/changed"), 2);
         return true;
     }));
-    expected.insert(QStringLiteral("CommonSettings/NumMenuOnLMK"), QStringLiteral("2"));
+    expected.insert(QStringLiteral("g/changed"), QStringLiteral("2"));
     QCOMPARE(readableValues(storePath()), expected);
     QSettings settings(storePath(), QSettings::IniFormat);
     QCOMPARE(settings.allKeys().size(), expected.size()); // the stray line is gone

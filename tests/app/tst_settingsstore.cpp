@@ -11,6 +11,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -964,35 +965,57 @@ void TestSettingsStore::emptyEntriesAreNoProfiles()
 
 void TestSettingsStore::linkedStoreStaysALink_data()
 {
+    QTest::addColumn<bool>("folderLinked"); // else the store itself is the link
     QTest::addColumn<QString>("writer");
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("keptAside");
     const QByteArray current = entryIni("ProfileName=p\nServerAddress=m\n");
-    QTest::newRow("one profile") << "one profile" << current << QString();
-    QTest::newRow("conversion") << "conversion" << QByteArray("[General]\nServerAddress=monitor\n")
-                                << QString();
-    QTest::newRow("profiles kept aside")
-        << "start-up" << QByteArray("[NagiosServers]\n1\\ProfileName=p\nsize=1\n")
-        << "Wardlet.conf.profiles-*";
     QByteArray garbage;
     for (int i = 0; i < 256; ++i)
         garbage += char(i);
-    QTest::newRow("unreadable store kept aside")
-        << "start-up" << garbage + "\n[NagiosServers]\n1\\ProfileName=p\nsize=1\n"
-        << "Wardlet.conf.unreadable-*";
+    for (const bool folderLinked : { false, true }) {
+        const QString layout
+            = folderLinked ? QStringLiteral("linked folder, ") : QStringLiteral("linked store, ");
+        QTest::newRow(qPrintable(layout + QStringLiteral("one profile")))
+            << folderLinked << "one profile" << current << QString();
+        QTest::newRow(qPrintable(layout + QStringLiteral("conversion")))
+            << folderLinked << "conversion"
+            << QByteArray(
+                   "[General]\nServerAddress=monitor\nUseHTTPAuth=true\nLogin=admin\nPassword=plain-secret\n")
+            << QString();
+        QTest::newRow(qPrintable(layout + QStringLiteral("first start")))
+            << folderLinked << "start-up" << QByteArray() << QString();
+        QTest::newRow(qPrintable(layout + QStringLiteral("profiles kept aside")))
+            << folderLinked << "start-up" << QByteArray("[NagiosServers]\n1\\ProfileName=p\nsize=1\n")
+            << "Wardlet.conf.profiles-*";
+        QTest::newRow(qPrintable(layout + QStringLiteral("unreadable store kept aside")))
+            << folderLinked << "start-up" << garbage + "\n[NagiosServers]\n1\\ProfileName=p\nsize=1\n"
+            << "Wardlet.conf.unreadable-*";
+    }
 }
 
-// Settings kept in a dotfiles repository and linked into place: every write
-// goes to the file the link points to, and the link stays.
+// Settings kept in a dotfiles repository and linked into place, the store
+// itself or the program's folder (as GNU Stow links them): every write goes
+// to the real file at once, and the link stays.
 void TestSettingsStore::linkedStoreStaysALink()
 {
+    QFETCH(bool, folderLinked);
     QFETCH(QString, writer);
     QFETCH(QByteArray, ini);
     QFETCH(QString, keptAside);
     QTemporaryDir dotfiles(isolatedHome().filePath(QStringLiteral("dotfiles-XXXXXX")));
     const QString target = dotfiles.filePath(QStringLiteral("Wardlet.conf"));
-    writeFile(target, ini);
-    QVERIFY(QFile::link(target, storePath()));
+    const QString folder = QFileInfo(storePath()).absolutePath();
+    const auto restore = qScopeGuard([&] {
+        if (QFileInfo(folder).isSymLink())
+            QVERIFY(QFile::remove(folder) && QDir().mkpath(folder));
+    });
+    if (folderLinked)
+        QVERIFY(QDir(folder).removeRecursively() && QFile::link(dotfiles.path(), folder));
+    else
+        QVERIFY(QFile::link(target, storePath()));
+    if (!ini.isEmpty())
+        writeFile(target, ini);
     setSessions({ validProfile() });
     w->currentProfileName = QStringLiteral("p");
     w->ui.edServerAddress->setText(QStringLiteral("changed"));
@@ -1007,18 +1030,26 @@ void TestSettingsStore::linkedStoreStaysALink()
         QVERIFY(Wardlet::writeDefaultConfig());
     }
 
-    QVERIFY(QFileInfo(storePath()).isSymLink());
-    QCOMPARE(QFileInfo(storePath()).symLinkTarget(), target);
+    QVERIFY(recorder->boxes.isEmpty() == keptAside.isEmpty()); // no "cannot be written"
+    QVERIFY(QFileInfo(folderLinked ? folder : storePath()).isSymLink());
+    QCOMPARE(QFileInfo(storePath()).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
     QSettings settings(target, QSettings::IniFormat);
     if (writer == QLatin1String("one profile"))
         QCOMPARE(settings.value("NagiosServers/1/ServerAddress").toString(), QStringLiteral("changed"));
     else
         QCOMPARE(settings.value("CommonSettings/AvoidOverlappingMessages").toInt(), 1);
+    if (writer == QLatin1String("conversion"))
+        QVERIFY(!settings.contains("Password"));
+    QStringList expected { QStringLiteral("Wardlet.conf") };
     if (!keptAside.isEmpty()) {
         const QStringList copies = QDir(dotfiles.path()).entryList({ keptAside }, QDir::Files);
         QCOMPARE(copies.size(), 1);
         QCOMPARE(fileBytes(dotfiles.filePath(copies.first())), ini);
+        expected.append(copies.first());
     }
+    QStringList left = QDir(dotfiles.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeOne(QStringLiteral("Wardlet.key")); // the password key, made beside the store
+    QCOMPARE(left, expected);
 }
 
 void TestSettingsStore::saveCommonSettings()
