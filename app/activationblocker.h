@@ -7,12 +7,14 @@ class QWidget;
 class QWindow;
 
 // Shows a window that the program opens on its own without taking the
-// keyboard from the window in use; a click still gives it the focus.
+// keyboard from the window in use; a click on it gives it the focus.
 //
-// Asking not to be activated is enough for an ordinary window. A modal one
-// is activated by Qt's X11 backend as soon as the window manager maps it,
-// whatever it asked, so it refuses the focus until it is first exposed,
-// which follows the mapping, and accepts it from then on.
+// Asking not to be activated is not enough for a modal window: Qt's X11
+// backend activates it whenever the window manager offers the focus to a
+// window it blocks (icewm does so for each pop-up it maps), and a window
+// manager may hand the focus to any window that accepts it. So the window
+// refuses the focus until the user presses a mouse button on it, is then
+// activated at once, and refuses it again once it has lost it.
 class ActivationBlocker : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,7 @@ protected:
 
 private:
     explicit ActivationBlocker(QWindow *handle);
+    static void setAcceptsFocus(QWindow *handle, bool accepts);
 };
 
 #endif // ACTIVATIONBLOCKER_H

@@ -4,30 +4,50 @@
 #include <QWidget>
 #include <QWindow>
 
-OwnerOnTop::OwnerOnTop(QWidget *modal, QWidget *owner)
-    : QObject(modal)
+OwnerOnTop::OwnerOnTop(QWidget *owner)
+    : QObject(owner)
     , owner(owner)
 {
-    modal->installEventFilter(this);
 }
 
+// One per owner, so that it knows all of the owner's modal windows.
 void OwnerOnTop::keepWhileShown(QWidget *modal, QWidget *owner)
 {
-    new OwnerOnTop(modal, owner);
+    auto *keeper = owner->findChild<OwnerOnTop *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!keeper)
+        keeper = new OwnerOnTop(owner);
+    modal->installEventFilter(keeper);
+    // A window deleted while shown may send no Hide event to the filter.
+    connect(modal, &QObject::destroyed, keeper, &OwnerOnTop::gone, Qt::UniqueConnection);
+    if (modal->isVisible())
+        keeper->shown(modal);
 }
 
 bool OwnerOnTop::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && owner && owner->isVisible()
-        && !owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+    if (event->type() == QEvent::Show)
+        shown(watched);
+    else if (event->type() == QEvent::Hide)
+        gone(watched);
+    return QObject::eventFilter(watched, event);
+}
+
+void OwnerOnTop::shown(QObject *modal)
+{
+    shownModals.insert(modal);
+    if (!lifted && owner->isVisible() && !owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         setOnTop(owner, true);
         lifted = true;
-    } else if (event->type() == QEvent::Hide && lifted) {
-        if (owner)
-            setOnTop(owner, false);
+    }
+}
+
+void OwnerOnTop::gone(QObject *modal)
+{
+    shownModals.remove(modal);
+    if (lifted && shownModals.isEmpty()) {
+        setOnTop(owner, false);
         lifted = false;
     }
-    return QObject::eventFilter(watched, event);
 }
 
 // QWidget::setWindowFlags() would hide the window and show it anew; the

@@ -2,7 +2,7 @@
 #define OWNERONTOP_H
 
 #include <QObject>
-#include <QPointer>
+#include <QSet>
 
 class QWidget;
 
@@ -11,9 +11,12 @@ class QWidget;
 // the window it is transient for and raise the two together: over an ordinary
 // window, a modal window would stay below the pop-ups that arrive later, raised
 // or not. The owner is changed in place, without being hidden, and is put back
-// as it was once the modal window is hidden.
+// as it was once the last of its modal windows is hidden: they may overlap and
+// close in any order (a name window opens the next one before it closes).
 class OwnerOnTop : public QObject
 {
+    Q_OBJECT
+
 public:
     // For a modal window about to be shown; `owner` is the window it is
     // transient for.
@@ -23,10 +26,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    OwnerOnTop(QWidget *modal, QWidget *owner);
+    explicit OwnerOnTop(QWidget *owner);
+    void shown(QObject *modal);
+    void gone(QObject *modal);
     static void setOnTop(QWidget *window, bool onTop);
 
-    QPointer<QWidget> owner;
+    QWidget *owner; // the parent
+    QSet<QObject *> shownModals;
     bool lifted = false;
 };
 

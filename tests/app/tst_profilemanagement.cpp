@@ -28,6 +28,8 @@ private Q_SLOTS:
     void newProfileSavePrompt();
     void rename();
     void renameRefused();
+    void windowAgainKeepsOwnerOnTop_data();
+    void windowAgainKeepsOwnerOnTop();
     void setDefault();
     void deleteProfile();
     void deleteLastProfile();
@@ -304,6 +306,46 @@ void TestProfileManagement::renameRefused()
     QCOMPARE(storedNames(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Other") }));
     QCOMPARE(sessionNames(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") }));
     QCOMPARE(ui().cboxProfileName->currentText(), QStringLiteral("Beta"));
+}
+
+void TestProfileManagement::windowAgainKeepsOwnerOnTop_data()
+{
+    QTest::addColumn<bool>("rename"); // else a new profile
+    QTest::newRow("new profile") << false;
+    QTest::newRow("rename") << true;
+}
+
+// A taken name brings the warning and a fresh window while the first window
+// is still shown, and that one closes last. The configuration window stays on
+// top as long as any of them is open, so that the fresh window is not buried
+// by later pop-ups, and is an ordinary window again once the last one closes.
+void TestProfileManagement::windowAgainKeepsOwnerOnTop()
+{
+    QFETCH(bool, rename);
+    start({ profileEntry(QStringLiteral("Alpha"), server.port()),
+        profileEntry(QStringLiteral("Beta"), server.port()) });
+    wardlet->showAndReadConfig(QStringLiteral("Beta"));
+    const auto onTop = [this] {
+        return wardlet->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+            && wardlet->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    QVERIFY(!onTop());
+
+    if (rename)
+        wardlet->profileRename();
+    else
+        wardlet->profileNew();
+    QVERIFY(onTop());
+    boxes->answer(QMessageBox::Ok);
+    answerRename(QStringLiteral("Alpha"));
+    QCOMPARE(boxes->seen.size(), 1);
+    QCOMPARE(renameWindows().size(), 1);
+    QVERIFY(onTop());
+
+    closeRenameWindows();
+    QVERIFY(wardlet->isVisible());
+    QVERIFY(!wardlet->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!wardlet->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TestProfileManagement::setDefault()

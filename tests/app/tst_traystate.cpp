@@ -477,9 +477,9 @@ private Q_SLOTS:
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.defaultButton, QMessageBox::Cancel);
         // A poll opened it: a keystroke meant for another program must not
-        // answer it, yet a click can give it the keyboard.
+        // answer it, even once it is on screen (see criticalBoxWaitsForClick).
         QVERIFY(!box.askedForFocus);
-        QVERIFY(box.acceptsFocus);
+        QVERIFY(!box.acceptsFocus);
         QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/trouble.wav")));
 
         if (answer == QMessageBox::No) {
@@ -491,6 +491,61 @@ private Q_SLOTS:
             QCOMPARE(access.ui().cboxProfileName->currentText(), QStringLiteral("Beta & Co"));
             w->hide();
         }
+    }
+
+    // The critical box refuses the keyboard while it waits, also when pop-ups
+    // arrive and it is raised above them: a window manager offering the focus
+    // to a pop-up would otherwise hand it on to the box. A click on the box
+    // gives it the keyboard at once; once the user has gone to another window,
+    // only another click brings it back.
+    void criticalBoxWaitsForClick()
+    {
+        auto w = start();
+        WardletTestAccess access(*w);
+        ProfileSettings profile {};
+        profile.PopupsStayOnTop = true;
+        QList<QPointer<InformationWindow>> popups;
+        const auto cleanUp = qScopeGuard([&] {
+            for (InformationWindow *popup : std::as_const(popups)) {
+                if (popup)
+                    popup->close();
+            }
+            w->hide();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        // The offscreen platform activates every window it shows, a pop-up
+        // too: that is over before the user clicks.
+        const auto popup = [&](const QString &name) {
+            popups.append(new InformationWindow(nullptr, host(name), profile, QPoint(100, 100)));
+            QCoreApplication::processEvents();
+        };
+        // Whether it refuses the focus: on screen, under a new pop-up, after a
+        // click, after the user went elsewhere, under the next pop-up.
+        QList<bool> refused;
+        bool activeAfterClick = false;
+        QTimer poll;
+        onNextBox(poll, [&](QMessageBox *box) {
+            QWindow *handle = box->windowHandle();
+            const auto note = [&] { refused.append(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus)); };
+            if (QTest::qWaitForWindowExposed(handle))
+                note();
+            popup(QStringLiteral("web1"));
+            note();
+            // In the text, away from the buttons.
+            QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(5, 5));
+            activeAfterClick = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == handle; });
+            note();
+            QFocusEvent left(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(handle, &left);
+            note();
+            popup(QStringLiteral("web2"));
+            note();
+            box->button(QMessageBox::No)->click();
+        });
+        Q_EMIT access.sessions().at(1)->sendInformation(
+            QStringLiteral("Authentication failed"), ServerSession::CriticalErrorMessage);
+        QCOMPARE(refused, (QList<bool> { true, true, false, true, true }));
+        QVERIFY(activeAfterClick);
     }
 
     // Exit, and Yes in a critical box, end the event loop at once with 0,

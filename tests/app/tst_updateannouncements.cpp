@@ -149,7 +149,7 @@ private Q_SLOTS:
             // The answer to the user's own request takes the keyboard; news
             // of a quiet check waits for a click, whatever the user is typing.
             QCOMPARE(box.askedForFocus, !quiet);
-            QVERIFY(box.acceptsFocus);
+            QCOMPARE(box.acceptsFocus, !quiet);
         }
         if (balloonText.isEmpty()) {
             QVERIFY(access.lastBalloonTitle().isEmpty());
