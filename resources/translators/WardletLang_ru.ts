@@ -98,7 +98,7 @@
     </message>
     <message>
         <source>Wardlet: change of status</source>
-        <translation>Wardlet: изменение статуса</translation>
+        <translation>Wardlet: смена статуса</translation>
     </message>
 </context>
 <context>
@@ -207,7 +207,7 @@ Monitoring for this profile is impossible.</source>
     <name>UrlOpener</name>
     <message>
         <source>Wardlet: warning</source>
-        <translation>Wardlet: предупреждение</translation>
+        <translation>Wardlet: внимание</translation>
     </message>
     <message>
         <source>The address could not be opened:
@@ -304,7 +304,7 @@ Monitoring for this profile is impossible.</source>
     </message>
     <message>
         <source>Wardlet: warning</source>
-        <translation>Wardlet: предупреждение</translation>
+        <translation>Wardlet: внимание</translation>
     </message>
     <message>
         <source>Server port is not specified and will be installed in the default.</source>
@@ -354,7 +354,7 @@ Monitoring for this profile is impossible.</source>
     </message>
     <message>
         <source>Enter new profile name</source>
-        <translation>Введите имя нового профиля</translation>
+        <translation>Имя нового профиля</translation>
     </message>
     <message>
         <source>Profile name &apos;%1&apos; is already exist.

@@ -1,6 +1,9 @@
 // The configuration window and the messages that point into it, in English
-// and in the embedded Russian translation (the system language of this test).
+// and in the embedded Russian translation (the system language of this test),
+// and the titles of the windows whose width stays whatever the title.
+#include "about.h"
 #include "configfixture.h"
+#include "informationwindow.h"
 #include "wardlettestaccess.h"
 
 #include <QSignalSpy>
@@ -21,8 +24,15 @@ private Q_SLOTS:
     void certificateMessageNamesTab();
     void tabStripFits_data();
     void tabStripFits();
+    void fixedWidthTitlesFit();
 
 private:
+    struct TitledWindow
+    {
+        QString title;
+        int width;
+    };
+    QList<TitledWindow> fixedWidthWindows(bool russian);
     void start(bool russian);
     QString miscTabText();
     // Switches the language as the user does: the general settings page, then Ok.
@@ -121,6 +131,53 @@ void TestTranslatedWindow::tabStripFits()
     const QSize screen = wardlet->screen()->geometry().size();
     QCOMPARE(wardlet->geometry().left(), screen.width() / 2 - 252);
     wardlet->hide();
+}
+
+// The pop-up, the new-profile window and About, as the program opens them.
+QList<TestTranslatedWindow::TitledWindow> TestTranslatedWindow::fixedWidthWindows(bool russian)
+{
+    start(russian);
+    QList<TitledWindow> windows;
+    const auto take = [&windows](QWidget *window) {
+        windows.append({ window->windowTitle(), window->width() });
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    ProfileSettings profile;
+    take(new InformationWindow(nullptr,
+        { NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("web1"),
+            QStringLiteral("http://n/web1"), QStringLiteral("HOSTDOWN"), {} },
+        profile, QPoint(100, 100)));
+    WardletTestAccess(*wardlet).ui().actionNewProfile->trigger();
+    const QList<RenameProfile *> renames = renameWindows();
+    if (renames.size() == 1)
+        take(renames.first());
+    take(new About);
+    return windows;
+}
+
+// A window manager cuts a title that is wider than the window leaves it, and
+// these windows do not grow for one. A translated title fits wherever the
+// English one does when it is no wider; a short one may be wider still, up to
+// half the window, about what icewm's title bar, with the most buttons, leaves.
+// Measured in the bold application font, as title bars are drawn in bold.
+void TestTranslatedWindow::fixedWidthTitlesFit()
+{
+    const QList<TitledWindow> english = fixedWidthWindows(false);
+    tearDown();
+    const QList<TitledWindow> russian = fixedWidthWindows(true);
+    QCOMPARE(english.size(), 3);
+    QCOMPARE(russian.size(), english.size());
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    for (int i = 0; i < russian.size(); ++i) {
+        const QString &title = russian[i].title;
+        QVERIFY2(title != english[i].title, qPrintable(title));
+        const int width = metrics.horizontalAdvance(title);
+        QVERIFY2(width <= metrics.horizontalAdvance(english[i].title) || width <= russian[i].width / 2,
+            qPrintable(title));
+    }
 }
 
 int main(int argc, char *argv[])
