@@ -6,7 +6,6 @@
 
 OwnerOnTop::OwnerOnTop(QWidget *owner)
     : QObject(owner)
-    , owner(owner)
 {
 }
 
@@ -35,8 +34,8 @@ bool OwnerOnTop::eventFilter(QObject *watched, QEvent *event)
 void OwnerOnTop::shown(QObject *modal)
 {
     shownModals.insert(modal);
-    if (!lifted && owner->isVisible() && !owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        setOnTop(owner, true);
+    if (!lifted && owner()->isVisible() && !owner()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        setOnTop(owner(), true);
         lifted = true;
     }
 }
@@ -45,9 +44,14 @@ void OwnerOnTop::gone(QObject *modal)
 {
     shownModals.remove(modal);
     if (lifted && shownModals.isEmpty()) {
-        setOnTop(owner, false);
+        setOnTop(owner(), false);
         lifted = false;
     }
+}
+
+QWidget *OwnerOnTop::owner() const
+{
+    return static_cast<QWidget *>(parent());
 }
 
 // QWidget::setWindowFlags() would hide the window and show it anew; the

@@ -30,8 +30,8 @@ private:
     void shown(QObject *modal);
     void gone(QObject *modal);
     static void setOnTop(QWidget *window, bool onTop);
+    QWidget *owner() const; // the parent
 
-    QWidget *owner; // the parent
     QSet<QObject *> shownModals;
     bool lifted = false;
 };
