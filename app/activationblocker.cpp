@@ -1,5 +1,7 @@
 #include "activationblocker.h"
 
+#include "x11focusfilter.h"
+
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -16,27 +18,17 @@ void ActivationBlocker::block(QWidget *window)
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->winId();
     QWindow *handle = window->windowHandle();
-    setAcceptsFocus(handle, false);
+    handle->setFlags(handle->flags() | Qt::WindowDoesNotAcceptFocus);
     new ActivationBlocker(handle);
 }
 
+// The first exposure follows the mapping, and with it the request to activate.
 bool ActivationBlocker::eventFilter(QObject *watched, QEvent *event)
 {
     auto *handle = static_cast<QWindow *>(watched);
-    const bool accepts = !handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
-    if (event->type() == QEvent::MouseButtonPress && !accepts) {
-        // The window manager has let the click pass without giving the
-        // focus to a window that refused it: the window asks for it now.
-        setAcceptsFocus(handle, true);
-        handle->requestActivate();
-    } else if (event->type() == QEvent::FocusOut && accepts && handle->isVisible()) {
-        // The user went elsewhere; only another click brings the keyboard back.
-        setAcceptsFocus(handle, false);
+    if (event->type() == QEvent::Expose && handle->isExposed()) {
+        X11FocusFilter::letWindowManagerFocus(handle);
+        deleteLater();
     }
     return QObject::eventFilter(watched, event);
-}
-
-void ActivationBlocker::setAcceptsFocus(QWindow *handle, bool accepts)
-{
-    handle->setFlags(handle->flags().setFlag(Qt::WindowDoesNotAcceptFocus, !accepts));
 }

@@ -7,14 +7,14 @@ class QWidget;
 class QWindow;
 
 // Shows a window that the program opens on its own without taking the
-// keyboard from the window in use; a click on it gives it the focus.
+// keyboard from the window in use; the user turns to it as to any other
+// window (a click on it or its title bar, Alt+Tab, the taskbar).
 //
-// Asking not to be activated is not enough for a modal window: Qt's X11
-// backend activates it whenever the window manager offers the focus to a
-// window it blocks (icewm does so for each pop-up it maps), and a window
-// manager may hand the focus to any window that accepts it. So the window
-// refuses the focus until the user presses a mouse button on it, is then
-// activated at once, and refuses it again once it has lost it.
+// Qt itself never activates it: the window refuses the focus, so that Qt does
+// not pass it on from a window the modal one blocks (the configuration window
+// the user leaves, say). The window manager is told so only until the window
+// is on screen: Qt's X11 backend asks it to activate a modal window once it is
+// mapped, whatever the window was told, and that request must come to nothing.
 class ActivationBlocker : public QObject
 {
     Q_OBJECT
@@ -28,7 +28,6 @@ protected:
 
 private:
     explicit ActivationBlocker(QWindow *handle);
-    static void setAcceptsFocus(QWindow *handle, bool accepts);
 };
 
 #endif // ACTIVATIONBLOCKER_H

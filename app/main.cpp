@@ -1,4 +1,5 @@
 #include "wardlet.h"
+#include "x11focusfilter.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    X11FocusFilter::installForApplication();
     // Fusion is the maintained successor of the old cross-platform style.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Windows without an icon of their own (About, rename) show the program's.

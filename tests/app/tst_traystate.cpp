@@ -10,6 +10,7 @@
 #include "wardlettestaccess.h"
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -477,7 +478,7 @@ private Q_SLOTS:
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.defaultButton, QMessageBox::Cancel);
         // A poll opened it: a keystroke meant for another program must not
-        // answer it, even once it is on screen (see criticalBoxWaitsForClick).
+        // answer it, even once it is on screen (see criticalBoxLeavesKeysWhereTheUserIs).
         QVERIFY(!box.askedForFocus);
         QVERIFY(!box.acceptsFocus);
         QVERIFY(access.soundPlayer().lastPlayed().endsWith(QStringLiteral("/trouble.wav")));
@@ -493,59 +494,49 @@ private Q_SLOTS:
         }
     }
 
-    // The critical box refuses the keyboard while it waits, also when pop-ups
-    // arrive and it is raised above them: a window manager offering the focus
-    // to a pop-up would otherwise hand it on to the box. A click on the box
-    // gives it the keyboard at once; once the user has gone to another window,
-    // only another click brings it back.
-    void criticalBoxWaitsForClick()
+    // The program never gives the critical box the keyboard: Qt hands it on
+    // to a modal window from the window that window blocks, so keys typed into
+    // the configuration window would answer the box. The window system gives
+    // it the keyboard when the user turns to it; the offscreen platform has no
+    // window manager to show that, and activates every window it shows.
+    void criticalBoxLeavesKeysWhereTheUserIs()
     {
         auto w = start();
         WardletTestAccess access(*w);
-        ProfileSettings profile {};
-        profile.PopupsStayOnTop = true;
-        QList<QPointer<InformationWindow>> popups;
         const auto cleanUp = qScopeGuard([&] {
-            for (InformationWindow *popup : std::as_const(popups)) {
-                if (popup)
-                    popup->close();
-            }
             w->hide();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
-        // The offscreen platform activates every window it shows, a pop-up
-        // too: that is over before the user clicks.
-        const auto popup = [&](const QString &name) {
-            popups.append(new InformationWindow(nullptr, host(name), profile, QPoint(100, 100)));
-            QCoreApplication::processEvents();
-        };
-        // Whether it refuses the focus: on screen, under a new pop-up, after a
-        // click, after the user went elsewhere, under the next pop-up.
-        QList<bool> refused;
-        bool activeAfterClick = false;
+        access.ui().actionConfig->trigger();
+        QLineEdit *address = access.ui().edServerAddress;
+        const QString typedBefore = address->text();
+        QWindow *config = w->windowHandle();
+        QWindow *focusAfterHandOn = nullptr;
+        bool answeredByKeys = false;
         QTimer poll;
         onNextBox(poll, [&](QMessageBox *box) {
             QWindow *handle = box->windowHandle();
-            const auto note = [&] { refused.append(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus)); };
-            if (QTest::qWaitForWindowExposed(handle))
-                note();
-            popup(QStringLiteral("web1"));
-            note();
-            // In the text, away from the buttons.
-            QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(5, 5));
-            activeAfterClick = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == handle; });
-            note();
-            QFocusEvent left(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-            QCoreApplication::sendEvent(handle, &left);
-            note();
-            popup(QStringLiteral("web2"));
-            note();
-            box->button(QMessageBox::No)->click();
+            if (!QTest::qWaitForWindowExposed(handle))
+                return box->reject();
+            // The user is in the configuration window, as the window system says.
+            config->requestActivate();
+            if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == config; }))
+                return box->reject();
+            handle->requestActivate(); // what Qt does when that window gains or loses the focus
+            QCoreApplication::processEvents();
+            focusAfterHandOn = QGuiApplication::focusWindow();
+            for (const Qt::Key key : { Qt::Key_Y, Qt::Key_N, Qt::Key_C, Qt::Key_Escape, Qt::Key_Return })
+                QTest::keyClick(QGuiApplication::focusWindow(), key);
+            answeredByKeys = !box->isVisible();
+            if (box->isVisible())
+                box->button(QMessageBox::No)->click();
         });
         Q_EMIT access.sessions().at(1)->sendInformation(
             QStringLiteral("Authentication failed"), ServerSession::CriticalErrorMessage);
-        QCOMPARE(refused, (QList<bool> { true, true, false, true, true }));
-        QVERIFY(activeAfterClick);
+        QCOMPARE(focusAfterHandOn, config);
+        QVERIFY(!answeredByKeys);
+        QCOMPARE(address->text(), typedBefore);
+        QVERIFY(access.sessions().at(1)->timer.isActive()); // answered No, by the click
     }
 
     // Exit, and Yes in a critical box, end the event loop at once with 0,

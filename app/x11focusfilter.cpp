@@ -1,0 +1,104 @@
+#include "x11focusfilter.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+quint32 internAtom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : quint32(XCB_ATOM_NONE);
+}
+
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// WM_HINTS as ICCCM lays it out: flags, input, initial state, icon pixmap,
+// icon window, icon x and y, icon mask, window group.
+constexpr uint32_t WmHintsLength = 9;
+constexpr uint32_t InputHint = 1;
+
+} // namespace
+
+X11FocusFilter::X11FocusFilter(const Atoms &atoms)
+    : atoms(atoms)
+{
+}
+
+void X11FocusFilter::installForApplication()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    static X11FocusFilter filter({ internAtom(connection, "WM_PROTOCOLS"), internAtom(connection, "WM_TAKE_FOCUS"),
+        internAtom(connection, "_NET_ACTIVE_WINDOW") });
+    qGuiApp->installNativeEventFilter(&filter);
+}
+
+// Only the input field changes; Qt keeps its own flag, so that it goes on
+// leaving the window alone.
+void X11FocusFilter::letWindowManagerFocus(QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->handle())
+        return;
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const xcb_get_property_cookie_t cookie
+        = xcb_get_property(connection, false, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, WmHintsLength);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    std::array<uint32_t, WmHintsLength> hints {};
+    if (reply && reply->format == 32) {
+        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+        const int count = std::min<int>(xcb_get_property_value_length(reply.get()) / 4, WmHintsLength);
+        std::copy_n(values, count, hints.begin());
+    }
+    hints[0] |= InputHint;
+    hints[1] = 1;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+        WmHintsLength, hints.data());
+    xcb_flush(connection);
+}
+
+bool X11FocusFilter::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    // The high bit marks an event sent by a client rather than by the server.
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto *clientMessage = reinterpret_cast<const xcb_client_message_event_t *>(event);
+    if (clientMessage->format != 32)
+        return false;
+    if (clientMessage->type == atoms.netActiveWindow)
+        return true;
+    if (clientMessage->type != atoms.wmProtocols || clientMessage->data.data32[0] != atoms.wmTakeFocus)
+        return false;
+    const QWindow *window = windowWithId(clientMessage->window);
+    return window && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+QWindow *X11FocusFilter::windowWithId(quint32 id)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow *window : windows) {
+        // winId() would create the native window of one that has none yet.
+        if (window->handle() && window->winId() == id)
+            return window;
+    }
+    return nullptr;
+}

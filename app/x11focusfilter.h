@@ -1,0 +1,49 @@
+#ifndef X11FOCUSFILTER_H
+#define X11FOCUSFILTER_H
+
+#include <QAbstractNativeEventFilter>
+#include <QtGlobal>
+
+class QWindow;
+
+// On X11 the keyboard goes only where the window manager put it.
+//
+// Qt's X11 backend hands the keyboard on by itself in two ways: a focus offer
+// (WM_TAKE_FOCUS) to a window that is blocked by a modal one is passed on to the
+// modal window with an activation request, and such a request, seen on the root
+// window, is taken as granted before the window manager has answered. Pop-ups
+// take no keyboard yet window managers offer it to them as they map (icewm), so
+// any modal window took the keyboard from the program in use as pop-ups arrived;
+// and a modal box that Qt asked to activate when it opened got the keys typed
+// into the window the user was in. The filter drops both: offers to windows that
+// take no keyboard, and activation requests (the focus events that follow a
+// granted one are what moves the keyboard).
+class X11FocusFilter : public QAbstractNativeEventFilter
+{
+public:
+    struct Atoms
+    {
+        quint32 wmProtocols;
+        quint32 wmTakeFocus;
+        quint32 netActiveWindow;
+    };
+
+    explicit X11FocusFilter(const Atoms &atoms);
+
+    // Does nothing off X11.
+    static void installForApplication();
+
+    // For a window shown with Qt::WindowDoesNotAcceptFocus, which Qt never
+    // activates by itself: the window manager may give it the keyboard all the
+    // same, on the user's click, Alt+Tab or taskbar button. Does nothing off X11.
+    static void letWindowManagerFocus(QWindow *window);
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    static QWindow *windowWithId(quint32 id);
+
+    Atoms atoms;
+};
+
+#endif // X11FOCUSFILTER_H
