@@ -124,7 +124,7 @@
     <name>RenameProfile</name>
     <message>
         <source>Wardlet: configuration error</source>
-        <translation>Wardlet: ошибка конфигурации</translation>
+        <translation>Wardlet: сбой настроек</translation>
     </message>
     <message>
         <source>Profile name can&apos;t be empty.</source>
@@ -300,7 +300,7 @@ Monitoring for this profile is impossible.</source>
     </message>
     <message>
         <source>Wardlet: configuration error</source>
-        <translation>Wardlet: ошибка конфигурации</translation>
+        <translation>Wardlet: сбой настроек</translation>
     </message>
     <message>
         <source>Wardlet: warning</source>
@@ -396,7 +396,7 @@ Please enter another name.</source>
     </message>
     <message>
         <source>Wardlet: configuration error.</source>
-        <translation>Wardlet: ошибка конфигурации.</translation>
+        <translation>Wardlet: сбой настроек.</translation>
     </message>
     <message>
         <source>No profile configurations can be found. Please configure programm before using.</source>

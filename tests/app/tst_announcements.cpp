@@ -288,6 +288,9 @@ private Q_SLOTS:
             {object(NagiosObjectInfo::HostObject, NagiosObjectInfo::ProblemState, QStringLiteral("a"), {},
                     QStringLiteral("HOSTDOWN")),
              object(NagiosObjectInfo::ServiceObject, NagiosObjectInfo::RecoveredState, QStringLiteral("HTTP:b"))});
+        // A list is shown in slices of time: on a busy machine the second
+        // pop-up may come a turn of the event loop later.
+        QTRY_VERIFY(!access.announcing());
         const QList<InformationWindow *> open = popups();
         QCOMPARE(open.size(), 2);
         QList<QPoint> places{open.at(0)->geometry().topLeft(), open.at(1)->geometry().topLeft()};
@@ -837,8 +840,12 @@ private Q_SLOTS:
             [](QPoint a, QPoint b) { return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x()); });
         QCOMPARE(places, (QList<QPoint> { QPoint(100, 100), second, third }));
 
-        // Known or given up on, the frame holds nothing back any more.
-        Q_EMIT session->newDataAvailable({ host("d"), host("e") });
+        // Known or given up on, the frame holds nothing back any more: a list
+        // still waiting for it would keep the next list waiting too. Lists of
+        // one are each shown whole as they come, however long a pop-up takes
+        // to show, so the count does not depend on the slices of time.
+        Q_EMIT session->newDataAvailable({ host("d") });
+        Q_EMIT session->newDataAvailable({ host("e") });
         QCOMPARE(popups().size(), 5);
     }
 };

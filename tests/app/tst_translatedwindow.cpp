@@ -1,6 +1,7 @@
 // The configuration window and the messages that point into it, in English
 // and in the embedded Russian translation (the system language of this test),
-// and the titles of the windows whose width stays whatever the title.
+// and the titles of the windows whose width stays whatever the title and of
+// the boxes that size themselves to their texts.
 #include "about.h"
 #include "configfixture.h"
 #include "informationwindow.h"
@@ -12,6 +13,50 @@
 #include <QtTest>
 
 using namespace fixture;
+
+namespace {
+
+// One profile for each rule of the profile check that can fail here, in the
+// order of the rules, and one with a bad host entry.
+QList<QVariantMap> failingProfiles(quint16 port)
+{
+    const std::pair<QString, QVariantMap> failures[] = {
+        { QString(), {} },
+        { QStringLiteral("b"), { { QStringLiteral("ServerAddress"), QString() } } },
+        { QStringLiteral("c"), { { QStringLiteral("HTTPPort"), QStringLiteral("0") } } },
+        { QStringLiteral("d"),
+            { { QStringLiteral("UseUserDefHostsRequest"), true },
+                { QStringLiteral("UserDefHostsRequest"), QString() } } },
+        { QStringLiteral("e"),
+            { { QStringLiteral("UseUserDefSrvcsRequest"), true },
+                { QStringLiteral("UserDefServicesRequest"), QString() } } },
+        { QStringLiteral("f"), { { QStringLiteral("UseHTTPAuth"), true } } },
+        { QStringLiteral("g"),
+            { { QStringLiteral("UseHTTPAuth"), true }, { QStringLiteral("Login"), QStringLiteral("u") } } },
+        { QStringLiteral("h"),
+            { { QStringLiteral("UseBasicRegExpConfig"), false },
+                { QStringLiteral("UseUserDefHostsRegExp"), true },
+                { QStringLiteral("UserDefHostsRegExp"), QStringLiteral("(") } } },
+        { QStringLiteral("i"),
+            { { QStringLiteral("UseBasicRegExpConfig"), false },
+                { QStringLiteral("UseUserDefSrvcsRegExp"), true },
+                { QStringLiteral("UserDefSrvcsRegExp"), QStringLiteral("[") } } },
+        { QStringLiteral("j"),
+            { { QStringLiteral("UseHostDownStat"), false },
+                { QStringLiteral("UseHostUnreachStat"), false } } },
+        { QStringLiteral("k"),
+            { { QStringLiteral("UseSrvCritStat"), false }, { QStringLiteral("UseSrvWarnStat"), false } } },
+        { QStringLiteral("l"),
+            { { QStringLiteral("UseFilterRegExpHosts"), true },
+                { QStringLiteral("HostsList"), QStringList { "a(" } } } },
+    };
+    QList<QVariantMap> profiles;
+    for (const auto &[name, changes] : failures)
+        profiles.append(profileEntry(name, port, changes));
+    return profiles;
+}
+
+} // namespace
 
 class TestTranslatedWindow : public QObject, public WindowTestBase
 {
@@ -25,6 +70,7 @@ private Q_SLOTS:
     void tabStripFits_data();
     void tabStripFits();
     void fixedWidthTitlesFit();
+    void configurationErrorTitlesFit();
 
 private:
     struct TitledWindow
@@ -33,7 +79,11 @@ private:
         int width;
     };
     QList<TitledWindow> fixedWidthWindows(bool russian);
+    QList<TitledWindow> configurationErrorBoxes(bool russian);
+    static void verifyTitlesFit(const QList<TitledWindow> &english, const QList<TitledWindow> &russian);
     void start(bool russian);
+    // Starts over the given profiles; the boxes that the start brings are answered Ok.
+    void startWith(bool russian, const QList<QVariantMap> &profiles, int boxesAtStart);
     QString miscTabText();
     // Switches the language as the user does: the general settings page, then Ok.
     void switchToRussian();
@@ -41,15 +91,24 @@ private:
 
 void TestTranslatedWindow::start(bool russian)
 {
+    startWith(russian,
+        { profileEntry(QStringLiteral("Alpha"), server.port(),
+            { { QStringLiteral("UseHTTPS"), true },
+                { QStringLiteral("HTTPSPort"), QString::number(server.port()) },
+                { QStringLiteral("DenySSLCert"), true } }) },
+        0);
+}
+
+void TestTranslatedWindow::startWith(bool russian, const QList<QVariantMap> &profiles, int boxesAtStart)
+{
     clearStore();
     writeCommonSettings();
     QSettings(OrganizationName, ApplicationName)
         .setValue(CommonSettingsName + QStringLiteral("/DisableLocalization"), !russian);
-    writeProfiles({ profileEntry(QStringLiteral("Alpha"), server.port(),
-        { { QStringLiteral("UseHTTPS"), true },
-            { QStringLiteral("HTTPSPort"), QString::number(server.port()) },
-            { QStringLiteral("DenySSLCert"), true } }) });
+    writeProfiles(profiles);
     boxes = std::make_unique<BoxAnswerer>();
+    for (int i = 0; i < boxesAtStart; ++i)
+        boxes->answer(QMessageBox::Ok);
     wardlet = std::make_unique<Wardlet>();
     QCoreApplication::processEvents(); // the posted language change
 }
@@ -156,17 +215,50 @@ QList<TestTranslatedWindow::TitledWindow> TestTranslatedWindow::fixedWidthWindow
     return windows;
 }
 
-// A window manager cuts a title that is wider than the window leaves it, and
-// these windows do not grow for one. A translated title fits wherever the
-// English one does when it is no wider; a short one may be wider still, up to
-// half the window, about what icewm's title bar, with the most buttons, leaves.
-// Measured in the bold application font, as title bars are drawn in bold.
-void TestTranslatedWindow::fixedWidthTitlesFit()
+// The boxes titled "Wardlet: configuration error", with or without the full
+// stop, as the program opens them, in order: for a start without profiles;
+// for a start over the failing profiles, one box each, and for saving each of
+// them in the window (where a bad host entry is an error too, and only a
+// warning at the start); for an empty and a taken new name. Any other box
+// among them keeps its place.
+QList<TestTranslatedWindow::TitledWindow> TestTranslatedWindow::configurationErrorBoxes(bool russian)
 {
-    const QList<TitledWindow> english = fixedWidthWindows(false);
+    startWith(russian, {}, 1);
+    QList<SeenBox> seen = boxes->seen;
     tearDown();
-    const QList<TitledWindow> russian = fixedWidthWindows(true);
-    QCOMPARE(english.size(), 3);
+
+    const QList<QVariantMap> profiles = failingProfiles(server.port());
+    startWith(russian, profiles, int(profiles.size()));
+    Ui_WardletClass &ui = WardletTestAccess(*wardlet).ui();
+    ui.actionConfig->trigger();
+    for (int i = 0; i < profiles.size(); ++i) {
+        ui.cboxProfileName->setCurrentIndex(i);
+        boxes->answer(QMessageBox::Ok);
+        ui.actionSaveProfile->trigger();
+    }
+    ui.actionNewProfile->trigger();
+    boxes->answer(QMessageBox::Ok);
+    answerRename(QString());
+    boxes->answer(QMessageBox::Ok);
+    answerRename(QStringLiteral("b"));
+    seen += boxes->seen;
+    wardlet->hide();
+
+    QList<TitledWindow> windows;
+    for (const SeenBox &box : std::as_const(seen))
+        windows.append({ box.title, box.width });
+    return windows;
+}
+
+// A window manager cuts a title that is wider than the window leaves it.
+// A translated title fits wherever the English one does when it leaves its
+// window at least the room that the English title leaves its own; a short one
+// may take more, up to half the window, about what icewm's title bar, with the
+// most buttons, leaves. Measured in the bold application font, as title bars
+// are drawn in bold.
+void TestTranslatedWindow::verifyTitlesFit(
+    const QList<TitledWindow> &english, const QList<TitledWindow> &russian)
+{
     QCOMPARE(russian.size(), english.size());
     QFont font = QApplication::font();
     font.setBold(true);
@@ -175,9 +267,46 @@ void TestTranslatedWindow::fixedWidthTitlesFit()
         const QString &title = russian[i].title;
         QVERIFY2(title != english[i].title, qPrintable(title));
         const int width = metrics.horizontalAdvance(title);
-        QVERIFY2(width <= metrics.horizontalAdvance(english[i].title) || width <= russian[i].width / 2,
-            qPrintable(title));
+        const int englishRoom = english[i].width - metrics.horizontalAdvance(english[i].title);
+        QVERIFY2(russian[i].width - width >= englishRoom || width <= russian[i].width / 2,
+            qPrintable(QStringLiteral("\"%1\" leaves %2 of %3 px, \"%4\" leaves %5 of %6 px")
+                           .arg(title)
+                           .arg(russian[i].width - width)
+                           .arg(russian[i].width)
+                           .arg(english[i].title)
+                           .arg(englishRoom)
+                           .arg(english[i].width)));
     }
+}
+
+// These windows keep their width whatever the title.
+void TestTranslatedWindow::fixedWidthTitlesFit()
+{
+    const QList<TitledWindow> english = fixedWidthWindows(false);
+    tearDown();
+    const QList<TitledWindow> russian = fixedWidthWindows(true);
+    QCOMPARE(english.size(), 3);
+    verifyTitlesFit(english, russian);
+}
+
+// A box sizes itself to its text, so the Russian box may be narrower than the
+// English one: its title must fit all the same.
+void TestTranslatedWindow::configurationErrorTitlesFit()
+{
+    const QList<TitledWindow> english = configurationErrorBoxes(false);
+    tearDown();
+    const QList<TitledWindow> russian = configurationErrorBoxes(true);
+    QCOMPARE(russian.size(), english.size());
+    QList<TitledWindow> englishErrors;
+    QList<TitledWindow> russianErrors;
+    for (int i = 0; i < english.size(); ++i) {
+        if (!english[i].title.startsWith(QStringLiteral("Wardlet: configuration error")))
+            continue;
+        englishErrors.append(english[i]);
+        russianErrors.append(russian[i]);
+    }
+    QCOMPARE(englishErrors.size(), 26);
+    verifyTitlesFit(englishErrors, russianErrors);
 }
 
 int main(int argc, char *argv[])

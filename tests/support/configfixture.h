@@ -155,6 +155,7 @@ struct SeenBox
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::TextFormat format = Qt::AutoText;
+    int width = 0; // as the box sized itself to its texts
 };
 
 // Answers message boxes as they come up, in order, and records what they said.
@@ -187,7 +188,7 @@ private:
         if (!box || box == current)
             return;
         current = box;
-        seen.append({ box->windowTitle(), box->text(), box->icon(), box->textFormat() });
+        seen.append({ box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->width() });
         QAbstractButton *button = nullptr;
         if (next < answers.size()) {
             if (edits.contains(next) && edits[next].first)
