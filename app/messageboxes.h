@@ -17,8 +17,8 @@ int exec(QMessageBox &box, QWidget *over = nullptr);
 
 // The same for a box that the program opens on its own, for a poll or a
 // timer: it does not take the keyboard from the window in use, so that a
-// keystroke meant for another program never answers it. A click answers it,
-// or gives it the keyboard.
+// keystroke meant for another window never answers it. It takes the keyboard
+// when the user turns to it (ActivationBlocker).
 int execUnbidden(QMessageBox &box);
 
 // Whether a pop-up that stays on top is on screen now.

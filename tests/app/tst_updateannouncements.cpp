@@ -147,7 +147,8 @@ private Q_SLOTS:
             QCOMPARE(box.icon, QMessageBox::Information);
             QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             // The answer to the user's own request takes the keyboard; news
-            // of a quiet check waits for a click, whatever the user is typing.
+            // of a quiet check waits until the user turns to it, whatever the
+            // user is typing.
             QCOMPARE(box.askedForFocus, !quiet);
             QCOMPARE(box.acceptsFocus, !quiet);
         }
