@@ -2,6 +2,7 @@
 
 #include "messageboxes.h"
 #include "urlopener.h"
+#include "x11focusfilter.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -85,8 +86,10 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     setWindowTitle(tr("Wardlet: change of status"));
     setGeometry(pos.x(), pos.y(), 280, 121);
     ui.lbHostLink->setFocus(Qt::OtherFocusReason);
+    winId();
+    X11FocusFilter::refuseFocusOffers(windowHandle());
     show();
-    MessageBoxes::raiseWaitingWindows();
+    MessageBoxes::keepWaitingWindowsAbove(this);
 }
 
 InformationWindow::~InformationWindow() = default;

@@ -3,6 +3,7 @@
 #include "activationblocker.h"
 #include "informationwindow.h"
 #include "ownerontop.h"
+#include "x11stacking.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -36,30 +37,29 @@ bool popupsOnTop()
 
 // A box opened over another modal window leaves that one waiting too: once
 // the box is answered, it takes the input again and must not be buried.
-void raiseWaitingWindows()
+void keepWaitingWindowsAbove(QWidget *popup)
 {
-    QWidget *active = QApplication::activeModalWidget();
-    if (!active)
+    if (!QApplication::activeModalWidget())
         return;
+    QList<QWindow *> waiting;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
-        if (window != active && window->isModal() && window->isVisible())
-            window->raise();
+        if (window->isModal() && window->isVisible() && window->windowHandle())
+            waiting.append(window->windowHandle());
     }
-    active->raise();
+    X11Stacking::putBelow(popup->windowHandle(), waiting);
 }
 
 void keepModalAbove(QWidget *window, QWidget *over)
 {
     // Always on top, not only while pop-ups are shown: then one that arrives
-    // while the window waits can be put back below it (raiseWaitingWindows).
-    // X11 marks only a dialog as transient for the window it belongs to.
+    // while the window waits can be put below it (keepWaitingWindowsAbove).
+    // X11 marks only a dialog as transient.
     window->setWindowFlags(window->windowFlags() | Qt::Dialog | Qt::WindowStaysOnTopHint);
-    if (over && over->window()->windowHandle()) {
-        window->winId();
+    window->winId();
+    if (!X11Stacking::makeTransientForProgram(window->windowHandle()) && over && over->window()->windowHandle())
         window->windowHandle()->setTransientParent(over->window()->windowHandle());
-    }
-    // The window it is transient for: `over`, else its parent's window.
+    // The window it belongs to: `over`, else its parent's window.
     QWidget *owner = over ? over : window->parentWidget();
     if (owner)
         OwnerOnTop::keepWhileShown(window, owner->window());
@@ -70,6 +70,12 @@ void keepAbovePopups(QWidget *window)
     const bool onTop = popupsOnTop();
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void showToUser(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
 }
 
 } // namespace MessageBoxes

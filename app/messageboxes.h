@@ -24,21 +24,28 @@ int execUnbidden(QMessageBox &box);
 // Whether a pop-up that stays on top is on screen now.
 bool popupsOnTop();
 
-// After a pop-up is shown: the modal boxes and windows waiting for an answer
-// are raised above it again, as the new pop-up opens on top of its layer; the
-// one that takes the input comes last, on top.
-void raiseWaitingWindows();
+// After a pop-up is shown: it is put below the modal boxes and windows that
+// wait for an answer, as it opens on top of its layer. They are not raised,
+// so nothing moves the keyboard (X11Stacking).
+void keepWaitingWindowsAbove(QWidget *popup);
 
 // For a modal window about to be shown (the boxes do this through exec):
-// always on top, so that a pop-up arriving later can be put below it again,
-// and kept above `over` as a box is. The window it belongs to stays on top
-// as well while it is shown (OwnerOnTop).
+// always on top, in the layer of the pop-ups that stay on top, and above every
+// window of the program where the window system can say so (X11); elsewhere
+// kept above `over` as a box is. The window it belongs to stays on top as well
+// while it is shown (OwnerOnTop).
 void keepModalAbove(QWidget *window, QWidget *over = nullptr);
 
 // For a window about to be shown that is not modal: stays on top while such
 // pop-ups are on screen, and is an ordinary window again when opened without
 // them; pop-ups arriving later may cover it.
 void keepAbovePopups(QWidget *window);
+
+// Shows a window that the user opened and is not modal (Qt asks for a modal
+// one itself) and gives it the keyboard: a window manager may hold the
+// keyboard back from a new window that an always-on-top one overlaps (mutter,
+// metacity), yet grants the request that carries the user's click.
+void showToUser(QWidget *window);
 
 } // namespace MessageBoxes
 

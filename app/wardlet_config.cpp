@@ -40,7 +40,7 @@ void Wardlet::showAndReadConfig(const QString &profileName)
     } else {
         profileToForm(profileName);
     }
-    show();
+    MessageBoxes::showToUser(this);
     fitSizeToForm();
 }
 

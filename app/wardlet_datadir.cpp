@@ -1,4 +1,5 @@
 // Data directory, translators, sounds and the About window.
+#include "messageboxes.h"
 #include "wardlet.h"
 
 #include "about.h"
@@ -26,5 +27,5 @@ void Wardlet::playSound(const QString &fileName)
 
 void Wardlet::showAbout()
 {
-    (new About)->show();
+    MessageBoxes::showToUser(new About);
 }

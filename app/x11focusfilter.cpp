@@ -1,5 +1,7 @@
 #include "x11focusfilter.h"
 
+#include "x11support.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -9,27 +11,18 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
-quint32 internAtom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : quint32(XCB_ATOM_NONE);
-}
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using X11Support::internAtom;
 
 // WM_HINTS as ICCCM lays it out: flags, input, initial state, icon pixmap,
 // icon window, icon x and y, icon mask, window group.
 constexpr uint32_t WmHintsLength = 9;
 constexpr uint32_t InputHint = 1;
+// More protocols than any window lists.
+constexpr uint32_t MaxProtocols = 32;
 
 } // namespace
 
@@ -40,7 +33,7 @@ X11FocusFilter::X11FocusFilter(const Atoms &atoms)
 
 void X11FocusFilter::installForApplication()
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Support::connection();
     if (!connection)
         return;
     static X11FocusFilter filter({ internAtom(connection, "WM_PROTOCOLS"), internAtom(connection, "WM_TAKE_FOCUS"),
@@ -52,7 +45,7 @@ void X11FocusFilter::installForApplication()
 // leaving the window alone.
 void X11FocusFilter::letWindowManagerFocus(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Support::connection();
     if (!connection || !window->handle())
         return;
     const xcb_window_t id = xcb_window_t(window->winId());
@@ -71,6 +64,29 @@ void X11FocusFilter::letWindowManagerFocus(QWindow *window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
         WmHintsLength, hints.data());
     xcb_flush(connection);
+}
+
+// Qt lists the protocol for every window it creates; the rest of the list
+// (closing, pings, synchronised resizing) stays as Qt made it.
+void X11FocusFilter::refuseFocusOffers(QWindow *window)
+{
+    xcb_connection_t *connection = X11Support::connection();
+    if (!connection || !window->handle())
+        return;
+    static const quint32 wmProtocols = internAtom(connection, "WM_PROTOCOLS");
+    static const quint32 wmTakeFocus = internAtom(connection, "WM_TAKE_FOCUS");
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const xcb_get_property_cookie_t cookie
+        = xcb_get_property(connection, false, id, wmProtocols, XCB_ATOM_ATOM, 0, MaxProtocols);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32)
+        return;
+    const auto *listed = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    std::vector<uint32_t> kept(listed, listed + xcb_get_property_value_length(reply.get()) / 4);
+    kept.erase(std::remove(kept.begin(), kept.end(), wmTakeFocus), kept.end());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, wmProtocols, XCB_ATOM_ATOM, 32,
+        uint32_t(kept.size()), kept.data());
 }
 
 bool X11FocusFilter::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)

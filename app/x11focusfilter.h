@@ -38,6 +38,13 @@ public:
     // same, on the user's click, Alt+Tab or taskbar button. Does nothing off X11.
     static void letWindowManagerFocus(QWindow *window);
 
+    // For a window that never takes the keyboard (a pop-up), before it is
+    // shown: it stops offering to be given the focus (WM_TAKE_FOCUS), ICCCM's
+    // no-input model. Window managers then leave it out of Alt+Tab as well,
+    // where it would stand between the user and a waiting box. Does nothing
+    // off X11.
+    static void refuseFocusOffers(QWindow *window);
+
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:

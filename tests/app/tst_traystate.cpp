@@ -329,12 +329,14 @@ private Q_SLOTS:
         QCOMPARE(recorder.boxes.first().text, QStringLiteral("The address could not be opened:\nhttp://n/x"));
     }
 
-    // A modal window is never buried. The rename window, opened from a
+    // A modal window is never buried, and never raised: a raise hands it the
+    // keyboard under some window managers. The rename window, opened from a
     // configuration window that took the on-top hint from an earlier pop-up
-    // or not, is above it and transient for it, and comes back above every
-    // pop-up that arrives later; so does a box opened over it, on top of
-    // both. Meanwhile the configuration window stays on top as well, still
-    // shown: a window manager may keep a dialog in its owner's layer.
+    // or not, is on top and a dialog (X11 then keeps it above the program's
+    // windows; elsewhere it is transient for the configuration window). Pop-ups
+    // that arrive later, with a box over it or not, raise no window. Meanwhile
+    // the configuration window stays on top as well, still shown: a window
+    // manager may keep a dialog in its owner's layer.
     void modalWindowsStayAbovePopups_data()
     {
         QTest::addColumn<bool>("popupFirst"); // the configuration window opens while a pop-up is shown
@@ -383,22 +385,21 @@ private Q_SLOTS:
 
         RaiseRecorder recorder;
         popup();
-        QCOMPARE(recorder.raised, QStringList { QStringLiteral("RenameProfile") });
+        QCOMPARE(recorder.raised, QStringList());
 
         // An empty name brings a warning over the rename window.
-        QStringList raisedUnderWarning;
+        bool warned = false;
         QTimer poll;
         onNextBox(poll, [&](QMessageBox *box) {
-            recorder.raised.clear();
+            warned = true;
             popup();
-            raisedUnderWarning = recorder.raised;
             box->button(QMessageBox::Ok)->click();
         });
         rename->findChild<QDialogButtonBox *>(QStringLiteral("bboxOkCancel"))
             ->button(QDialogButtonBox::Ok)
             ->click();
-        QCOMPARE(raisedUnderWarning,
-            (QStringList { QStringLiteral("RenameProfile"), QStringLiteral("QMessageBox") }));
+        QVERIFY(warned);
+        QCOMPARE(recorder.raised, QStringList());
         QVERIFY(rename->isVisible());
         QVERIFY(keptOnTop(w.get()));
 
@@ -537,6 +538,37 @@ private Q_SLOTS:
         QVERIFY(!answeredByKeys);
         QCOMPARE(address->text(), typedBefore);
         QVERIFY(access.sessions().at(1)->timer.isActive()); // answered No, by the click
+    }
+
+    // A pop-up that arrives while the critical box waits raises no window and
+    // leaves the keyboard where it was: the box is kept above it by the
+    // window system instead.
+    void popupOverCriticalBoxRaisesNothing()
+    {
+        auto w = start();
+        WardletTestAccess access(*w);
+        ProfileSettings profile {};
+        profile.PopupsStayOnTop = true;
+        QPointer<InformationWindow> popup;
+        const auto cleanUp = qScopeGuard([&] {
+            if (popup)
+                popup->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        RaiseRecorder recorder;
+        bool boxFocused = true;
+        QTimer poll;
+        onNextBox(poll, [&](QMessageBox *box) {
+            popup = new InformationWindow(nullptr, host(QStringLiteral("web1")), profile, QPoint(100, 100));
+            QCoreApplication::processEvents();
+            boxFocused = QGuiApplication::focusWindow() == box->windowHandle();
+            box->button(QMessageBox::No)->click();
+        });
+        Q_EMIT access.sessions().at(1)->sendInformation(
+            QStringLiteral("Authentication failed"), ServerSession::CriticalErrorMessage);
+        QVERIFY(popup);
+        QCOMPARE(recorder.raised, QStringList());
+        QVERIFY(!boxFocused);
     }
 
     // Exit, and Yes in a critical box, end the event loop at once with 0,
