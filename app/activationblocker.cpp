@@ -28,6 +28,7 @@ bool ActivationBlocker::eventFilter(QObject *watched, QEvent *event)
     auto *handle = static_cast<QWindow *>(watched);
     if (event->type() == QEvent::Expose && handle->isExposed()) {
         X11FocusFilter::letWindowManagerFocus(handle);
+        X11FocusFilter::hideModalityFromWindowManager(handle);
         deleteLater();
     }
     return QObject::eventFilter(watched, event);

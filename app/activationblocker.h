@@ -15,6 +15,8 @@ class QWindow;
 // the user leaves, say). The window manager is told so only until the window
 // is on screen: Qt's X11 backend asks it to activate a modal window once it is
 // mapped, whatever the window was told, and that request must come to nothing.
+// Nor is the window modal to the window manager, which would hand it the
+// keyboard when the user turns to a window it blocks.
 class ActivationBlocker : public QObject
 {
     Q_OBJECT

@@ -54,12 +54,13 @@ void keepModalAbove(QWidget *window, QWidget *over)
 {
     // Always on top, not only while pop-ups are shown: then one that arrives
     // while the window waits can be put below it (keepWaitingWindowsAbove).
-    // X11 marks only a dialog as transient.
+    // X11 marks only a dialog as transient for the window it belongs to.
     window->setWindowFlags(window->windowFlags() | Qt::Dialog | Qt::WindowStaysOnTopHint);
-    window->winId();
-    if (!X11Stacking::makeTransientForProgram(window->windowHandle()) && over && over->window()->windowHandle())
+    if (over && over->window()->windowHandle()) {
+        window->winId();
         window->windowHandle()->setTransientParent(over->window()->windowHandle());
-    // The window it belongs to: `over`, else its parent's window.
+    }
+    // The window it is transient for: `over`, else its parent's window.
     QWidget *owner = over ? over : window->parentWidget();
     if (owner)
         OwnerOnTop::keepWhileShown(window, owner->window());

@@ -30,10 +30,9 @@ bool popupsOnTop();
 void keepWaitingWindowsAbove(QWidget *popup);
 
 // For a modal window about to be shown (the boxes do this through exec):
-// always on top, in the layer of the pop-ups that stay on top, and above every
-// window of the program where the window system can say so (X11); elsewhere
-// kept above `over` as a box is. The window it belongs to stays on top as well
-// while it is shown (OwnerOnTop).
+// always on top, so that a pop-up arriving later can be put below it, and
+// kept above `over` as a box is. The window it belongs to stays on top as
+// well while it is shown (OwnerOnTop).
 void keepModalAbove(QWidget *window, QWidget *over = nullptr);
 
 // For a window about to be shown that is not modal: stays on top while such

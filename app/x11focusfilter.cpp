@@ -21,6 +21,9 @@ using X11Support::internAtom;
 // icon window, icon x and y, icon mask, window group.
 constexpr uint32_t WmHintsLength = 9;
 constexpr uint32_t InputHint = 1;
+// A _NET_WM_STATE request: its action, and who sends it.
+constexpr uint32_t RemoveState = 0;
+constexpr uint32_t ApplicationSource = 1;
 // More protocols than any window lists.
 constexpr uint32_t MaxProtocols = 32;
 
@@ -64,6 +67,18 @@ void X11FocusFilter::letWindowManagerFocus(QWindow *window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
         WmHintsLength, hints.data());
     xcb_flush(connection);
+}
+
+void X11FocusFilter::hideModalityFromWindowManager(QWindow *window)
+{
+    xcb_connection_t *connection = X11Support::connection();
+    if (!connection || !window->handle())
+        return;
+    static const quint32 netWmState = internAtom(connection, "_NET_WM_STATE");
+    static const quint32 modalState = internAtom(connection, "_NET_WM_STATE_MODAL");
+    const quint32 id = quint32(window->winId());
+    X11Support::sendMessage(connection, X11Support::rootOf(connection, id), id, netWmState,
+        { RemoveState, modalState, 0, ApplicationSource });
 }
 
 // Qt lists the protocol for every window it creates; the rest of the list

@@ -38,6 +38,14 @@ public:
     // same, on the user's click, Alt+Tab or taskbar button. Does nothing off X11.
     static void letWindowManagerFocus(QWindow *window);
 
+    // For a modal window shown that the program opened on its own: the window
+    // manager is told it is not modal. Window managers give a modal window the
+    // keyboard whenever the user turns to the window it belongs to (a click in
+    // the configuration window), and keys typed for that window would answer
+    // it. Qt keeps it modal: the windows it blocks still take no input. Does
+    // nothing off X11.
+    static void hideModalityFromWindowManager(QWindow *window);
+
     // For a window that never takes the keyboard (a pop-up), before it is
     // shown: it stops offering to be given the focus (WM_TAKE_FOCUS), ICCCM's
     // no-input model. Window managers then leave it out of Alt+Tab as well,

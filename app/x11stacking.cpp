@@ -16,41 +16,59 @@ template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&
 // The source field of a restack request: a pager, which the window manager
 // obeys as the user's own choice.
 constexpr uint32_t PagerSource = 2;
-// More windows than a desktop holds.
-constexpr uint32_t MaxListedWindows = 65536;
+// More windows, or requests, than any list holds.
+constexpr uint32_t MaxListed = 65536;
 
-xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
+struct Atoms
 {
-    ReplyPointer<xcb_query_tree_reply_t> reply(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
-    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+    quint32 supported;
+    quint32 clientListStacking;
+    quint32 restackWindow;
+};
+
+// Interned once: the program has one connection.
+const Atoms &atoms(xcb_connection_t *connection)
+{
+    static const Atoms interned { X11Support::internAtom(connection, "_NET_SUPPORTED"),
+        X11Support::internAtom(connection, "_NET_CLIENT_LIST_STACKING"),
+        X11Support::internAtom(connection, "_NET_RESTACK_WINDOW") };
+    return interned;
 }
 
-QList<quint32> stackingOrder(xcb_connection_t *connection, xcb_window_t root)
+// The values listed in a property of the root window.
+QList<quint32> rootList(xcb_connection_t *connection, xcb_window_t root, quint32 property, xcb_atom_t type)
 {
-    static const quint32 listAtom = X11Support::internAtom(connection, "_NET_CLIENT_LIST_STACKING");
     const xcb_get_property_cookie_t cookie
-        = xcb_get_property(connection, false, root, listAtom, XCB_ATOM_WINDOW, 0, MaxListedWindows);
+        = xcb_get_property(connection, false, root, property, type, 0, MaxListed);
     ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr), &std::free);
     if (!reply || reply->format != 32)
         return {};
-    const auto *ids = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
-    return QList<quint32>(ids, ids + xcb_get_property_value_length(reply.get()) / 4);
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// Read afresh each time: the window manager may be replaced while the program runs.
+bool supportsRestack(xcb_connection_t *connection, xcb_window_t root)
+{
+    return rootList(connection, root, atoms(connection).supported, XCB_ATOM_ATOM)
+        .contains(atoms(connection).restackWindow);
+}
+
+// A plain configure request would name a sibling that is no sibling once the
+// window manager has framed both windows; ICCCM has it sent to the root.
+void sendConfigureRequest(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, xcb_window_t sibling)
+{
+    xcb_configure_request_event_t request {};
+    request.response_type = XCB_CONFIGURE_REQUEST;
+    request.stack_mode = XCB_STACK_MODE_BELOW;
+    request.parent = root;
+    request.window = window;
+    request.sibling = sibling;
+    request.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+    X11Support::sendToWindowManager(connection, root, &request);
 }
 
 } // namespace
-
-// The root stands for the program's window group: Qt names a transient
-// parent's native window as the one the window is transient for.
-bool X11Stacking::makeTransientForProgram(QWindow *window)
-{
-    xcb_connection_t *connection = X11Support::connection();
-    if (!connection)
-        return false;
-    static QWindow *const root = QWindow::fromWinId(rootOf(connection, xcb_window_t(window->winId())));
-    window->setTransientParent(root);
-    return true;
-}
 
 void X11Stacking::putBelow(QWindow *popup, const QList<QWindow *> &waiting)
 {
@@ -62,23 +80,18 @@ void X11Stacking::putBelow(QWindow *popup, const QList<QWindow *> &waiting)
         if (window->handle())
             ids.append(quint32(window->winId()));
     }
-    const xcb_window_t root = rootOf(connection, xcb_window_t(popup->winId()));
-    const quint32 sibling = lowestOf(stackingOrder(connection, root), ids);
+    const xcb_window_t id = xcb_window_t(popup->winId());
+    const xcb_window_t root = X11Support::rootOf(connection, id);
+    const quint32 sibling
+        = lowestOf(rootList(connection, root, atoms(connection).clientListStacking, XCB_ATOM_WINDOW), ids);
     if (!sibling)
         return;
-    static const quint32 restackAtom = X11Support::internAtom(connection, "_NET_RESTACK_WINDOW");
-    xcb_client_message_event_t request {};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = xcb_window_t(popup->winId());
-    request.type = restackAtom;
-    request.data.data32[0] = PagerSource;
-    request.data.data32[1] = sibling;
-    request.data.data32[2] = XCB_STACK_MODE_BELOW;
-    xcb_send_event(connection, false, root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char *>(&request));
-    xcb_flush(connection);
+    if (supportsRestack(connection, root)) {
+        X11Support::sendMessage(
+            connection, root, id, atoms(connection).restackWindow, { PagerSource, sibling, XCB_STACK_MODE_BELOW });
+    } else {
+        sendConfigureRequest(connection, root, id, sibling);
+    }
 }
 
 quint32 X11Stacking::lowestOf(const QList<quint32> &stacking, const QList<quint32> &windows)

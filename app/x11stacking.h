@@ -6,24 +6,17 @@
 
 class QWindow;
 
-// Keeps the program's modal windows above the pop-ups that arrive while they
-// wait, on X11, without raising them: window managers answer a raise by
+// Puts a pop-up below the program's waiting modal windows on X11, so that they
+// are never buried, without raising them: window managers answer a raise by
 // giving the window the keyboard (xfwm4), or refuse it while another program
-// is in use (mutter, metacity). Two standard statements do it instead, made to
-// every window manager, and neither moves the keyboard:
-// - a modal window is transient for the whole program (ICCCM: for the root
-//   window), and the window manager keeps it above every window of the
-//   program, later ones included (xfwm4, mutter, metacity, openbox);
-// - each new pop-up is restacked just below the waiting modal windows, asked as
-//   a pager asks (_NET_RESTACK_WINDOW), which window managers grant without
-//   regard to the window in use (all those named but xfwm4, which has no such
-//   request, and icewm and KWin, which keep no window above the whole program).
+// is in use (mutter, metacity). The pop-up is restacked instead, the standard
+// way: as a pager asks (_NET_RESTACK_WINDOW), which window managers grant
+// whatever window is in use, and where the window manager does not list that
+// request, by ICCCM's synthetic configure request to the root window. Neither
+// moves the keyboard.
 class X11Stacking
 {
 public:
-    // For a modal window about to be shown. False, and nothing done, off X11.
-    static bool makeTransientForProgram(QWindow *window);
-
     // For a pop-up just shown, with the modal windows that wait. Does nothing
     // off X11.
     static void putBelow(QWindow *popup, const QList<QWindow *> &waiting);

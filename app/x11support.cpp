@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -21,6 +22,33 @@ quint32 internAtom(xcb_connection_t *connection, const char *name)
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     return reply ? reply->atom : quint32(XCB_ATOM_NONE);
+}
+
+quint32 rootOf(xcb_connection_t *connection, quint32 window)
+{
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    return reply ? reply->root : quint32(XCB_WINDOW_NONE);
+}
+
+void sendToWindowManager(xcb_connection_t *connection, quint32 root, const void *event)
+{
+    xcb_send_event(connection, false, root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        static_cast<const char *>(event));
+    xcb_flush(connection);
+}
+
+void sendMessage(xcb_connection_t *connection, quint32 root, quint32 window, quint32 type,
+    std::initializer_list<quint32> data)
+{
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy_n(data.begin(), std::min<size_t>(data.size(), 5), message.data.data32);
+    sendToWindowManager(connection, root, &message);
 }
 
 } // namespace X11Support

@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include <initializer_list>
+
 struct xcb_connection_t;
 
 // The program's connection to the X server, for the few requests Qt makes no
@@ -14,6 +16,18 @@ xcb_connection_t *connection();
 
 // The atom's number; XCB_ATOM_NONE when the server does not answer.
 quint32 internAtom(xcb_connection_t *connection, const char *name);
+
+// The root window of the screen that holds `window`; none when the server
+// does not answer.
+quint32 rootOf(xcb_connection_t *connection, quint32 window);
+
+// Sends an event to the window manager, as ICCCM and EWMH have clients send
+// their requests: to the root window, for whoever redirects its children.
+void sendToWindowManager(xcb_connection_t *connection, quint32 root, const void *event);
+
+// The same for a client message about `window` with the given data.
+void sendMessage(xcb_connection_t *connection, quint32 root, quint32 window, quint32 type,
+    std::initializer_list<quint32> data);
 
 } // namespace X11Support
 
