@@ -9,9 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -52,16 +49,10 @@ void X11FocusFilter::letWindowManagerFocus(QWindow *window)
     if (!connection || !window->handle())
         return;
     const xcb_window_t id = xcb_window_t(window->winId());
-    const xcb_get_property_cookie_t cookie
-        = xcb_get_property(connection, false, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, WmHintsLength);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    const QList<quint32> current
+        = X11Support::listProperty(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, WmHintsLength);
     std::array<uint32_t, WmHintsLength> hints {};
-    if (reply && reply->format == 32) {
-        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-        const int count = std::min<int>(xcb_get_property_value_length(reply.get()) / 4, WmHintsLength);
-        std::copy_n(values, count, hints.begin());
-    }
+    std::copy(current.begin(), current.end(), hints.begin());
     hints[0] |= InputHint;
     hints[1] = 1;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
@@ -91,17 +82,12 @@ void X11FocusFilter::refuseFocusOffers(QWindow *window)
     static const quint32 wmProtocols = internAtom(connection, "WM_PROTOCOLS");
     static const quint32 wmTakeFocus = internAtom(connection, "WM_TAKE_FOCUS");
     const xcb_window_t id = xcb_window_t(window->winId());
-    const xcb_get_property_cookie_t cookie
-        = xcb_get_property(connection, false, id, wmProtocols, XCB_ATOM_ATOM, 0, MaxProtocols);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
-    if (!reply || reply->format != 32)
+    QList<quint32> kept = X11Support::listProperty(connection, id, wmProtocols, XCB_ATOM_ATOM, MaxProtocols);
+    if (kept.isEmpty())
         return;
-    const auto *listed = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-    std::vector<uint32_t> kept(listed, listed + xcb_get_property_value_length(reply.get()) / 4);
-    kept.erase(std::remove(kept.begin(), kept.end(), wmTakeFocus), kept.end());
+    kept.removeAll(wmTakeFocus);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, wmProtocols, XCB_ATOM_ATOM, 32,
-        uint32_t(kept.size()), kept.data());
+        uint32_t(kept.size()), kept.constData());
 }
 
 bool X11FocusFilter::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)

@@ -6,12 +6,7 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace {
-
-template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // The source field of a restack request: a pager, which the window manager
 // obeys as the user's own choice.
@@ -35,22 +30,10 @@ const Atoms &atoms(xcb_connection_t *connection)
     return interned;
 }
 
-// The values listed in a property of the root window.
-QList<quint32> rootList(xcb_connection_t *connection, xcb_window_t root, quint32 property, xcb_atom_t type)
-{
-    const xcb_get_property_cookie_t cookie
-        = xcb_get_property(connection, false, root, property, type, 0, MaxListed);
-    ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr), &std::free);
-    if (!reply || reply->format != 32)
-        return {};
-    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
-    return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
-}
-
 // Read afresh each time: the window manager may be replaced while the program runs.
 bool supportsRestack(xcb_connection_t *connection, xcb_window_t root)
 {
-    return rootList(connection, root, atoms(connection).supported, XCB_ATOM_ATOM)
+    return X11Support::listProperty(connection, root, atoms(connection).supported, XCB_ATOM_ATOM, MaxListed)
         .contains(atoms(connection).restackWindow);
 }
 
@@ -83,7 +66,9 @@ void X11Stacking::putBelow(QWindow *popup, const QList<QWindow *> &waiting)
     const xcb_window_t id = xcb_window_t(popup->winId());
     const xcb_window_t root = X11Support::rootOf(connection, id);
     const quint32 sibling
-        = lowestOf(rootList(connection, root, atoms(connection).clientListStacking, XCB_ATOM_WINDOW), ids);
+        = lowestOf(X11Support::listProperty(
+            connection, root, atoms(connection).clientListStacking, XCB_ATOM_WINDOW, MaxListed),
+            ids);
     if (!sibling)
         return;
     if (supportsRestack(connection, root)) {

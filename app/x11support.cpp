@@ -24,6 +24,18 @@ quint32 internAtom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : quint32(XCB_ATOM_NONE);
 }
 
+QList<quint32> listProperty(xcb_connection_t *connection, quint32 window, quint32 property, quint32 type,
+    quint32 length)
+{
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, false, window, property, type, 0, length);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
 quint32 rootOf(xcb_connection_t *connection, quint32 window)
 {
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(

@@ -1,6 +1,7 @@
 #ifndef X11SUPPORT_H
 #define X11SUPPORT_H
 
+#include <QList>
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -16,6 +17,11 @@ xcb_connection_t *connection();
 
 // The atom's number; XCB_ATOM_NONE when the server does not answer.
 quint32 internAtom(xcb_connection_t *connection, const char *name);
+
+// A property of `window` in 32-bit format, at most `length` values; empty when
+// it is missing or of another format.
+QList<quint32> listProperty(xcb_connection_t *connection, quint32 window, quint32 property, quint32 type,
+    quint32 length);
 
 // The root window of the screen that holds `window`; none when the server
 // does not answer.
