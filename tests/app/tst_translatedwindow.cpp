@@ -251,11 +251,14 @@ QList<TestTranslatedWindow::TitledWindow> TestTranslatedWindow::configurationErr
 }
 
 // A window manager cuts a title that is wider than the window leaves it.
-// A translated title fits wherever the English one does when it leaves its
-// window at least the room that the English title leaves its own; a short one
-// may take more, up to half the window, about what icewm's title bar, with the
-// most buttons, leaves. Measured in the bold application font, as title bars
-// are drawn in bold.
+// A translated title fits wherever the English one does when it takes no
+// larger share of its window than the English title takes of its own (for
+// windows of one width: when it leaves at least the same room); a short one
+// may take up to half the window, about what icewm's title bar, with the most
+// buttons, leaves. Shares, not pixels, for boxes that size themselves to their
+// texts: the box and its title grow together with the font, and fonts differ
+// from desktop to desktop. Measured in the bold application font, as title
+// bars are drawn in bold.
 void TestTranslatedWindow::verifyTitlesFit(
     const QList<TitledWindow> &english, const QList<TitledWindow> &russian)
 {
@@ -266,15 +269,16 @@ void TestTranslatedWindow::verifyTitlesFit(
     for (int i = 0; i < russian.size(); ++i) {
         const QString &title = russian[i].title;
         QVERIFY2(title != english[i].title, qPrintable(title));
-        const int width = metrics.horizontalAdvance(title);
-        const int englishRoom = english[i].width - metrics.horizontalAdvance(english[i].title);
-        QVERIFY2(russian[i].width - width >= englishRoom || width <= russian[i].width / 2,
-            qPrintable(QStringLiteral("\"%1\" leaves %2 of %3 px, \"%4\" leaves %5 of %6 px")
+        const qint64 width = metrics.horizontalAdvance(title);
+        const qint64 englishWidth = metrics.horizontalAdvance(english[i].title);
+        // width / russian width <= english width / english window width, without rounding.
+        QVERIFY2(width * english[i].width <= englishWidth * russian[i].width || width <= russian[i].width / 2,
+            qPrintable(QStringLiteral("\"%1\" takes %2 of %3 px, \"%4\" takes %5 of %6 px")
                            .arg(title)
-                           .arg(russian[i].width - width)
+                           .arg(width)
                            .arg(russian[i].width)
                            .arg(english[i].title)
-                           .arg(englishRoom)
+                           .arg(englishWidth)
                            .arg(english[i].width)));
     }
 }
