@@ -48,7 +48,7 @@ void sendConfigureRequest(xcb_connection_t *connection, xcb_window_t root, xcb_w
     request.window = window;
     request.sibling = sibling;
     request.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
-    X11Support::sendToWindowManager(connection, root, &request);
+    X11Support::sendToWindowManager(connection, root, &request, sizeof(request));
 }
 
 } // namespace

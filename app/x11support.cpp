@@ -5,7 +5,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace X11Support {
@@ -43,11 +45,14 @@ quint32 rootOf(xcb_connection_t *connection, quint32 window)
     return reply ? reply->root : quint32(XCB_WINDOW_NONE);
 }
 
-void sendToWindowManager(xcb_connection_t *connection, quint32 root, const void *event)
+void sendToWindowManager(xcb_connection_t *connection, quint32 root, const void *event, size_t size)
 {
+    // xcb_send_event reads 32 bytes whatever the event's own size.
+    std::array<char, 32> padded {};
+    Q_ASSERT(size <= padded.size());
+    std::memcpy(padded.data(), event, std::min(size, padded.size()));
     xcb_send_event(connection, false, root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        static_cast<const char *>(event));
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, padded.data());
     xcb_flush(connection);
 }
 
@@ -60,7 +65,7 @@ void sendMessage(xcb_connection_t *connection, quint32 root, quint32 window, qui
     message.window = window;
     message.type = type;
     std::copy_n(data.begin(), std::min<size_t>(data.size(), 5), message.data.data32);
-    sendToWindowManager(connection, root, &message);
+    sendToWindowManager(connection, root, &message, sizeof(message));
 }
 
 } // namespace X11Support

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <initializer_list>
 
 struct xcb_connection_t;
@@ -29,7 +30,8 @@ quint32 rootOf(xcb_connection_t *connection, quint32 window);
 
 // Sends an event to the window manager, as ICCCM and EWMH have clients send
 // their requests: to the root window, for whoever redirects its children.
-void sendToWindowManager(xcb_connection_t *connection, quint32 root, const void *event);
+// The server takes every event as 32 bytes; a shorter one is padded with zeros.
+void sendToWindowManager(xcb_connection_t *connection, quint32 root, const void *event, size_t size);
 
 // The same for a client message about `window` with the given data.
 void sendMessage(xcb_connection_t *connection, quint32 root, quint32 window, quint32 type,
