@@ -87,7 +87,7 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     setGeometry(pos.x(), pos.y(), 280, 121);
     ui.lbHostLink->setFocus(Qt::OtherFocusReason);
     winId();
-    X11FocusFilter::refuseFocusOffers(windowHandle());
+    X11FocusFilter::keepOutOfWindowLists(windowHandle());
     show();
     MessageBoxes::keepWaitingWindowsAbove(this);
 }

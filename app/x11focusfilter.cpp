@@ -21,8 +21,6 @@ constexpr uint32_t InputHint = 1;
 // A _NET_WM_STATE request: its action, and who sends it.
 constexpr uint32_t RemoveState = 0;
 constexpr uint32_t ApplicationSource = 1;
-// More protocols than any window lists.
-constexpr uint32_t MaxProtocols = 32;
 
 } // namespace
 
@@ -72,22 +70,19 @@ void X11FocusFilter::hideModalityFromWindowManager(QWindow *window)
         { RemoveState, modalState, 0, ApplicationSource });
 }
 
-// Qt lists the protocol for every window it creates; the rest of the list
-// (closing, pings, synchronised resizing) stays as Qt made it.
-void X11FocusFilter::refuseFocusOffers(QWindow *window)
+// Qt merges the states it sets when showing the window with those already
+// there. The switcher's state is KDE's; other window managers leave the
+// taskbar's out of Alt+Tab.
+void X11FocusFilter::keepOutOfWindowLists(QWindow *window)
 {
     xcb_connection_t *connection = X11Support::connection();
     if (!connection || !window->handle())
         return;
-    static const quint32 wmProtocols = internAtom(connection, "WM_PROTOCOLS");
-    static const quint32 wmTakeFocus = internAtom(connection, "WM_TAKE_FOCUS");
-    const xcb_window_t id = xcb_window_t(window->winId());
-    QList<quint32> kept = X11Support::listProperty(connection, id, wmProtocols, XCB_ATOM_ATOM, MaxProtocols);
-    if (kept.isEmpty())
-        return;
-    kept.removeAll(wmTakeFocus);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, wmProtocols, XCB_ATOM_ATOM, 32,
-        uint32_t(kept.size()), kept.constData());
+    static const quint32 netWmState = internAtom(connection, "_NET_WM_STATE");
+    static const std::array<quint32, 3> skipStates { internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+        internAtom(connection, "_NET_WM_STATE_SKIP_PAGER"), internAtom(connection, "_KDE_NET_WM_STATE_SKIP_SWITCHER") };
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), netWmState, XCB_ATOM_ATOM,
+        32, uint32_t(skipStates.size()), skipStates.data());
 }
 
 bool X11FocusFilter::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)

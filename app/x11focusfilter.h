@@ -47,11 +47,14 @@ public:
     static void hideModalityFromWindowManager(QWindow *window);
 
     // For a window that never takes the keyboard (a pop-up), before it is
-    // shown: it stops offering to be given the focus (WM_TAKE_FOCUS), ICCCM's
-    // no-input model. Window managers then leave it out of Alt+Tab as well,
-    // where it would stand between the user and a waiting box. Does nothing
-    // off X11.
-    static void refuseFocusOffers(QWindow *window);
+    // shown: it asks to be left out of the taskbar, the pager and the window
+    // switcher (Alt+Tab), where it would stand between the user and a waiting
+    // box. It still offers to take the focus (WM_TAKE_FOCUS), and the offer is
+    // refused here: a window manager that clicks on it then leaves the
+    // keyboard where it was, while one that is given a window without any
+    // input (mutter, metacity) focuses its frame or nothing. Does nothing off
+    // X11.
+    static void keepOutOfWindowLists(QWindow *window);
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
