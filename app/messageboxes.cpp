@@ -17,10 +17,30 @@ int exec(QMessageBox &box, QWidget *over)
     return box.exec();
 }
 
+namespace {
+
+// Always on top, not only while pop-ups are shown: then one that arrives
+// while the window waits can be put below it (keepWaitingWindowsAbove).
+// X11 marks only a dialog as transient.
+void makeOnTopDialog(QWidget *window)
+{
+    window->setWindowFlags(window->windowFlags() | Qt::Dialog | Qt::WindowStaysOnTopHint);
+}
+
+} // namespace
+
+// To the window manager the box belongs to the program as a whole (Qt's X11
+// backend names its group leader), not to the window it blocks: window
+// managers leave a dialog of a window out of Alt+Tab unless it is modal
+// (mutter, metacity, xfwm4), and a modal one is handed the keyboard whenever
+// that window is clicked. Belonging to the whole program, it is listed on its
+// own, and stays above the program's other windows as they are raised
+// (openbox, xfwm4).
 int execUnbidden(QMessageBox &box)
 {
-    keepModalAbove(&box);
+    makeOnTopDialog(&box);
     ActivationBlocker::block(&box);
+    box.windowHandle()->setTransientParent(nullptr);
     return box.exec();
 }
 
@@ -52,10 +72,7 @@ void keepWaitingWindowsAbove(QWidget *popup)
 
 void keepModalAbove(QWidget *window, QWidget *over)
 {
-    // Always on top, not only while pop-ups are shown: then one that arrives
-    // while the window waits can be put below it (keepWaitingWindowsAbove).
-    // X11 marks only a dialog as transient for the window it belongs to.
-    window->setWindowFlags(window->windowFlags() | Qt::Dialog | Qt::WindowStaysOnTopHint);
+    makeOnTopDialog(window);
     if (over && over->window()->windowHandle()) {
         window->winId();
         window->windowHandle()->setTransientParent(over->window()->windowHandle());

@@ -414,15 +414,18 @@ private Q_SLOTS:
         QCOMPARE(w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), popupFirst);
     }
 
-    // So do the boxes over the configuration window, one that a poll opens
-    // and one that the user asked for.
-    void boxesKeepConfigurationWindowOnTop_data()
+    // A box that the user asked for over the configuration window belongs to
+    // it, and keeps it on top as the modal windows do. The one that a poll
+    // opens belongs to the program as a whole, so that window managers list it
+    // in Alt+Tab and never hand it the keyboard for a click in the window;
+    // Qt still blocks the window while it waits.
+    void boxesOverConfigurationWindow_data()
     {
         QTest::addColumn<bool>("critical"); // else the question before deleting a profile
         QTest::newRow("critical box") << true;
         QTest::newRow("delete question") << false;
     }
-    void boxesKeepConfigurationWindowOnTop()
+    void boxesOverConfigurationWindow()
     {
         QFETCH(bool, critical);
         auto w = start();
@@ -432,9 +435,13 @@ private Q_SLOTS:
         QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
         bool onTopMeanwhile = false;
+        bool blockedMeanwhile = false;
+        const QWindow *belongsTo = nullptr;
         QTimer poll;
         onNextBox(poll, [&](QMessageBox *box) {
             onTopMeanwhile = keptOnTop(w.get());
+            blockedMeanwhile = QApplication::activeModalWidget() == box && box->windowModality() == Qt::ApplicationModal;
+            belongsTo = box->windowHandle()->transientParent();
             box->button(QMessageBox::No)->click();
         });
         if (critical) {
@@ -443,7 +450,9 @@ private Q_SLOTS:
         } else {
             access.ui().actionDeleteProfile->trigger();
         }
-        QVERIFY(onTopMeanwhile);
+        QVERIFY(blockedMeanwhile);
+        QCOMPARE(onTopMeanwhile, !critical);
+        QCOMPARE(belongsTo, critical ? nullptr : w->windowHandle());
         QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     }
