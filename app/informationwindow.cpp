@@ -89,7 +89,7 @@ InformationWindow::InformationWindow(QWidget *parent, const NagiosObjectInfo &in
     winId();
     X11FocusFilter::keepOutOfWindowLists(windowHandle());
     show();
-    MessageBoxes::keepWaitingWindowsAbove(this);
+    MessageBoxes::keepWaitingWindowsAbove();
 }
 
 InformationWindow::~InformationWindow() = default;

@@ -57,17 +57,23 @@ bool popupsOnTop()
 
 // A box opened over another modal window leaves that one waiting too: once
 // the box is answered, it takes the input again and must not be buried.
-void keepWaitingWindowsAbove(QWidget *popup)
+void keepWaitingWindowsAbove()
 {
     if (!QApplication::activeModalWidget())
         return;
-    QList<QWindow *> waiting;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->isModal() && window->isVisible() && window->windowHandle())
-            waiting.append(window->windowHandle());
-    }
-    X11Stacking::putBelow(popup->windowHandle(), waiting);
+    X11Stacking::check([] {
+        X11Stacking::Windows windows;
+        const QWidgetList topLevels = QApplication::topLevelWidgets();
+        for (QWidget *window : topLevels) {
+            if (!window->isVisible() || !window->windowHandle())
+                continue;
+            if (window->isModal())
+                windows.waiting.append(window->windowHandle());
+            else if (qobject_cast<InformationWindow *>(window))
+                windows.popups.append(window->windowHandle());
+        }
+        return windows;
+    });
 }
 
 void keepModalAbove(QWidget *window, QWidget *over)

@@ -24,10 +24,11 @@ int execUnbidden(QMessageBox &box);
 // Whether a pop-up that stays on top is on screen now.
 bool popupsOnTop();
 
-// After a pop-up is shown: it is put below the modal boxes and windows that
-// wait for an answer, as it opens on top of its layer. They are not raised,
-// so nothing moves the keyboard (X11Stacking).
-void keepWaitingWindowsAbove(QWidget *popup);
+// After a pop-up is shown: the modal boxes and windows that wait for an
+// answer are kept above the pop-ups, which open on top of their layer, by
+// moving the pop-ups below them. They are not raised, so nothing moves the
+// keyboard (X11Stacking).
+void keepWaitingWindowsAbove();
 
 // For a modal window about to be shown (the boxes do this through exec):
 // always on top, so that a pop-up arriving later can be put below it, and

@@ -2,17 +2,22 @@
 
 #include "x11support.h"
 
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+
 namespace {
 
-// The source field of a restack request: a pager, which the window manager
-// obeys as the user's own choice.
+// The source field of a restack request: a pager's. mutter ignores any other.
 constexpr uint32_t PagerSource = 2;
 // More windows, or requests, than any list holds.
 constexpr uint32_t MaxListed = 65536;
+// A window manager restacks in bursts, one change per window it places: one
+// check after the burst.
+constexpr int GatherMs = 50;
 
 struct Atoms
 {
@@ -30,11 +35,45 @@ const Atoms &atoms(xcb_connection_t *connection)
     return interned;
 }
 
-// Read afresh each time: the window manager may be replaced while the program runs.
-bool supportsRestack(xcb_connection_t *connection, xcb_window_t root)
+QList<quint32> idsOf(const QList<QWindow *> &windows)
 {
-    return X11Support::listProperty(connection, root, atoms(connection).supported, XCB_ATOM_ATOM, MaxListed)
-        .contains(atoms(connection).restackWindow);
+    QList<quint32> ids;
+    for (const QWindow *window : windows) {
+        // winId() would create the native window of one that has none yet.
+        if (window->handle())
+            ids.append(quint32(window->winId()));
+    }
+    return ids;
+}
+
+// How the window manager takes a restack, read afresh each time: it may be
+// replaced while the program runs.
+enum class Restack { Message, ConfigureRequest, Direct };
+
+struct Stacking
+{
+    QList<quint32> order; // bottom first
+    Restack way = Restack::Direct;
+};
+
+// Both properties are asked for at once, so that the check waits for the
+// server once. Without a window manager there is no list; the windows are
+// then the root's own children, in the server's stacking order.
+Stacking readStacking(xcb_connection_t *connection, xcb_window_t root)
+{
+    const Atoms &atom = atoms(connection);
+    const quint32 listRequest
+        = X11Support::requestProperty(connection, root, atom.clientListStacking, XCB_ATOM_WINDOW, MaxListed);
+    const quint32 supportedRequest
+        = X11Support::requestProperty(connection, root, atom.supported, XCB_ATOM_ATOM, MaxListed);
+    Stacking stacking;
+    stacking.order = X11Support::propertyValues(connection, listRequest);
+    const bool restackSupported = X11Support::propertyValues(connection, supportedRequest).contains(atom.restackWindow);
+    if (stacking.order.isEmpty())
+        stacking.order = X11Support::childrenOf(connection, root);
+    else
+        stacking.way = restackSupported ? Restack::Message : Restack::ConfigureRequest;
+    return stacking;
 }
 
 // A plain configure request would name a sibling that is no sibling once the
@@ -51,39 +90,86 @@ void sendConfigureRequest(xcb_connection_t *connection, xcb_window_t root, xcb_w
     X11Support::sendToWindowManager(connection, root, &request, sizeof(request));
 }
 
-} // namespace
-
-void X11Stacking::putBelow(QWindow *popup, const QList<QWindow *> &waiting)
+void putBelow(xcb_connection_t *connection, xcb_window_t root, Restack way, xcb_window_t window, xcb_window_t sibling)
 {
-    xcb_connection_t *connection = X11Support::connection();
-    if (!connection || !popup->handle())
-        return;
-    QList<quint32> ids;
-    for (const QWindow *window : waiting) {
-        if (window->handle())
-            ids.append(quint32(window->winId()));
-    }
-    const xcb_window_t id = xcb_window_t(popup->winId());
-    const xcb_window_t root = X11Support::rootOf(connection, id);
-    const quint32 sibling
-        = lowestOf(X11Support::listProperty(
-            connection, root, atoms(connection).clientListStacking, XCB_ATOM_WINDOW, MaxListed),
-            ids);
-    if (!sibling)
-        return;
-    if (supportsRestack(connection, root)) {
+    switch (way) {
+    case Restack::Message:
         X11Support::sendMessage(
-            connection, root, id, atoms(connection).restackWindow, { PagerSource, sibling, XCB_STACK_MODE_BELOW });
-    } else {
-        sendConfigureRequest(connection, root, id, sibling);
+            connection, root, window, atoms(connection).restackWindow, { PagerSource, sibling, XCB_STACK_MODE_BELOW });
+        break;
+    case Restack::ConfigureRequest:
+        sendConfigureRequest(connection, root, window, sibling);
+        break;
+    case Restack::Direct: {
+        const uint32_t values[] = { sibling, XCB_STACK_MODE_BELOW };
+        xcb_configure_window(
+            connection, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        xcb_flush(connection);
+        break;
+    }
     }
 }
 
-quint32 X11Stacking::lowestOf(const QList<quint32> &stacking, const QList<quint32> &windows)
+} // namespace
+
+X11Stacking::X11Stacking()
 {
-    for (quint32 id : stacking) {
-        if (windows.contains(id))
-            return id;
-    }
-    return windows.isEmpty() ? 0 : windows.first();
+    gathered.setSingleShot(true);
+    gathered.setInterval(GatherMs);
+    connect(&gathered, &QTimer::timeout, this, &X11Stacking::restack);
+    qGuiApp->installNativeEventFilter(this);
+}
+
+void X11Stacking::check(const WindowSource &source)
+{
+    if (!X11Support::connection())
+        return;
+    static X11Stacking *stacking = new X11Stacking;
+    stacking->source = source;
+    if (!stacking->gathered.isActive())
+        stacking->gathered.start();
+}
+
+// The list changes as the window manager places or restacks a window; Qt
+// listens to the root window's properties already.
+bool X11Stacking::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t" || !source)
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+    if (notify->atom == atoms(X11Support::connection()).clientListStacking && !gathered.isActive())
+        gathered.start();
+    return false;
+}
+
+void X11Stacking::restack()
+{
+    const Windows windows = source();
+    const QList<quint32> waiting = idsOf(windows.waiting);
+    const QList<quint32> popups = idsOf(windows.popups);
+    if (waiting.isEmpty() || popups.isEmpty())
+        return;
+    xcb_connection_t *connection = X11Support::connection();
+    static const xcb_window_t root = X11Support::rootOf(connection, waiting.first());
+    const Stacking stacking = readStacking(connection, root);
+    const Plan plan = planFor(stacking.order, popups, waiting);
+    for (quint32 popup : plan.lowered)
+        putBelow(connection, root, stacking.way, popup, plan.sibling);
+}
+
+X11Stacking::Plan X11Stacking::planFor(
+    const QList<quint32> &stacking, const QList<quint32> &popups, const QList<quint32> &waiting)
+{
+    Plan plan;
+    const auto lowest = std::find_if(
+        stacking.cbegin(), stacking.cend(), [&waiting](quint32 id) { return waiting.contains(id); });
+    if (lowest == stacking.cend())
+        return plan;
+    plan.sibling = *lowest;
+    std::copy_if(lowest + 1, stacking.cend(), std::back_inserter(plan.lowered),
+        [&popups](quint32 id) { return popups.contains(id); });
+    return plan;
 }

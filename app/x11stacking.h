@@ -1,31 +1,66 @@
 #ifndef X11STACKING_H
 #define X11STACKING_H
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
-#include <QtGlobal>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
 
 class QWindow;
 
-// Puts a pop-up below the program's waiting modal windows on X11, so that they
-// are never buried, without raising them: window managers answer a raise by
-// giving the window the keyboard (xfwm4), or refuse it while another program
-// is in use (mutter, metacity). The pop-up is restacked instead, the standard
-// way: as a pager asks (_NET_RESTACK_WINDOW), which window managers grant
-// whatever window is in use, and where the window manager does not list that
-// request, by ICCCM's synthetic configure request to the root window. Neither
-// moves the keyboard.
-class X11Stacking
+// Keeps the program's waiting modal windows above its pop-ups on X11 without
+// raising them: window managers answer a raise by giving the window the
+// keyboard (xfwm4), or refuse it while another program is in use (mutter,
+// metacity). A pop-up found above a waiting window is restacked below it
+// instead, the standard way: as a pager asks (_NET_RESTACK_WINDOW), which
+// window managers grant whatever window is in use; where the window manager
+// does not list that request, by ICCCM's synthetic configure request to the
+// root window; and with no window manager at all, by configuring the pop-up
+// itself. None of these moves the keyboard.
+//
+// The windows are compared once the window manager has placed a new pop-up,
+// and again whenever it restacks (a click raises a pop-up): a pop-up that it
+// put below the waiting windows by itself is left where it is, as openbox
+// lowers a restacked window to the bottom of its layer, under other programs'
+// windows and older pop-ups. Checks are gathered, so that a storm of pop-ups
+// costs a few reads of the stacking list rather than some per pop-up.
+class X11Stacking : public QObject, public QAbstractNativeEventFilter
 {
-public:
-    // For a pop-up just shown, with the modal windows that wait. Does nothing
-    // off X11.
-    static void putBelow(QWindow *popup, const QList<QWindow *> &waiting);
+    Q_OBJECT
 
-    // Of `windows`, the one lowest in `stacking` (the window manager's list,
-    // bottom first). One missing from the list was only just shown, and so is
-    // on top of the others; when none is listed, the first of `windows`. 0 for
-    // none at all.
-    static quint32 lowestOf(const QList<quint32> &stacking, const QList<quint32> &windows);
+public:
+    struct Windows
+    {
+        QList<QWindow *> popups;
+        QList<QWindow *> waiting; // the modal windows that wait for an answer
+    };
+    using WindowSource = std::function<Windows()>;
+
+    // After a pop-up is shown: the pop-ups and waiting windows that `source`
+    // names are compared soon, and whenever the stacking changes while a
+    // window waits. Does nothing off X11.
+    static void check(const WindowSource &source);
+
+    // What to restack, from the stacking order bottom first: the pop-ups
+    // listed above the lowest listed waiting window, bottom first, and that
+    // window. A pop-up not yet listed has not been placed yet.
+    struct Plan
+    {
+        quint32 sibling = 0;
+        QList<quint32> lowered;
+    };
+    static Plan planFor(const QList<quint32> &stacking, const QList<quint32> &popups, const QList<quint32> &waiting);
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    X11Stacking();
+    void restack();
+
+    WindowSource source;
+    QTimer gathered;
 };
 
 #endif // X11STACKING_H

@@ -29,9 +29,19 @@ quint32 internAtom(xcb_connection_t *connection, const char *name)
 QList<quint32> listProperty(xcb_connection_t *connection, quint32 window, quint32 property, quint32 type,
     quint32 length)
 {
-    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, false, window, property, type, 0, length);
+    return propertyValues(connection, requestProperty(connection, window, property, type, length));
+}
+
+quint32 requestProperty(xcb_connection_t *connection, quint32 window, quint32 property, quint32 type,
+    quint32 length)
+{
+    return xcb_get_property(connection, false, window, property, type, 0, length).sequence;
+}
+
+QList<quint32> propertyValues(xcb_connection_t *connection, quint32 request)
+{
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+        xcb_get_property_reply(connection, xcb_get_property_cookie_t { request }, nullptr), &std::free);
     if (!reply || reply->format != 32)
         return {};
     const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
@@ -43,6 +53,16 @@ quint32 rootOf(xcb_connection_t *connection, quint32 window)
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
     return reply ? reply->root : quint32(XCB_WINDOW_NONE);
+}
+
+QList<quint32> childrenOf(xcb_connection_t *connection, quint32 window)
+{
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    if (!reply)
+        return {};
+    const xcb_window_t *children = xcb_query_tree_children(reply.get());
+    return QList<quint32>(children, children + xcb_query_tree_children_length(reply.get()));
 }
 
 void sendToWindowManager(xcb_connection_t *connection, quint32 root, const void *event, size_t size)

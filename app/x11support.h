@@ -24,9 +24,18 @@ quint32 internAtom(xcb_connection_t *connection, const char *name);
 QList<quint32> listProperty(xcb_connection_t *connection, quint32 window, quint32 property, quint32 type,
     quint32 length);
 
+// The same in two steps, so that several requests wait for the server once:
+// the request, and its values.
+quint32 requestProperty(xcb_connection_t *connection, quint32 window, quint32 property, quint32 type,
+    quint32 length);
+QList<quint32> propertyValues(xcb_connection_t *connection, quint32 request);
+
 // The root window of the screen that holds `window`; none when the server
 // does not answer.
 quint32 rootOf(xcb_connection_t *connection, quint32 window);
+
+// The children of `window`, bottom of the stacking order first.
+QList<quint32> childrenOf(xcb_connection_t *connection, quint32 window);
 
 // Sends an event to the window manager, as ICCCM and EWMH have clients send
 // their requests: to the root window, for whoever redirects its children.

@@ -1,4 +1,4 @@
-// Which waiting window a new pop-up goes below, from the window manager's
+// Which pop-ups go below which waiting window, from the window manager's
 // stacking list.
 #include "x11stacking.h"
 
@@ -9,26 +9,34 @@ class TestX11Stacking : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void lowestOf_data()
+    void planFor_data()
     {
-        QTest::addColumn<QList<quint32>>("stacking"); // bottom first
-        QTest::addColumn<QList<quint32>>("windows");
-        QTest::addColumn<quint32>("lowest");
-        QTest::newRow("one waiting") << QList<quint32> { 1, 2, 3 } << QList<quint32> { 2 } << 2u;
-        QTest::newRow("box over the rename window") << QList<quint32> { 1, 5, 2, 3, 7 } << QList<quint32> { 7, 2 }
-                                                    << 2u;
-        QTest::newRow("given bottom first") << QList<quint32> { 1, 2, 3, 7 } << QList<quint32> { 2, 7 } << 2u;
-        QTest::newRow("one not listed yet") << QList<quint32> { 1, 6 } << QList<quint32> { 5, 6 } << 6u;
-        QTest::newRow("none listed yet") << QList<quint32> { 1 } << QList<quint32> { 5, 6 } << 5u;
-        QTest::newRow("no list") << QList<quint32>() << QList<quint32> { 5 } << 5u;
-        QTest::newRow("nothing waits") << QList<quint32> { 1, 2 } << QList<quint32>() << 0u;
+        using Ids = QList<quint32>;
+        QTest::addColumn<Ids>("stacking"); // bottom first
+        QTest::addColumn<Ids>("popups");
+        QTest::addColumn<Ids>("waiting");
+        QTest::addColumn<quint32>("sibling");
+        QTest::addColumn<Ids>("lowered");
+        QTest::newRow("new pop-up over the box") << Ids { 1, 3, 2, 4 } << Ids { 3, 4 } << Ids { 2 } << 2u << Ids { 4 };
+        QTest::newRow("pop-ups already below") << Ids { 1, 3, 4, 2 } << Ids { 3, 4 } << Ids { 2 } << 2u << Ids {};
+        QTest::newRow("clicked pop-up raised over the box")
+            << Ids { 3, 2, 4 } << Ids { 3, 4 } << Ids { 2 } << 2u << Ids { 4 };
+        QTest::newRow("box over the rename window: below both")
+            << Ids { 1, 5, 2, 4, 7, 3 } << Ids { 3, 4 } << Ids { 7, 2 } << 2u << Ids { 4, 3 };
+        QTest::newRow("pop-up not placed yet") << Ids { 1, 3, 2 } << Ids { 3, 4 } << Ids { 2 } << 2u << Ids {};
+        QTest::newRow("waiting window not placed yet") << Ids { 1, 3 } << Ids { 3 } << Ids { 2 } << 0u << Ids {};
+        QTest::newRow("no list") << Ids {} << Ids { 3 } << Ids { 2 } << 0u << Ids {};
     }
-    void lowestOf()
+    void planFor()
     {
         QFETCH(QList<quint32>, stacking);
-        QFETCH(QList<quint32>, windows);
-        QFETCH(quint32, lowest);
-        QCOMPARE(X11Stacking::lowestOf(stacking, windows), lowest);
+        QFETCH(QList<quint32>, popups);
+        QFETCH(QList<quint32>, waiting);
+        QFETCH(quint32, sibling);
+        QFETCH(QList<quint32>, lowered);
+        const X11Stacking::Plan plan = X11Stacking::planFor(stacking, popups, waiting);
+        QCOMPARE(plan.sibling, sibling);
+        QCOMPARE(plan.lowered, lowered);
     }
 };
 
