@@ -29,6 +29,8 @@ bool ActivationBlocker::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Expose && handle->isExposed()) {
         X11FocusFilter::letWindowManagerFocus(handle);
         X11FocusFilter::hideModalityFromWindowManager(handle);
+        if (!handle->transientParent())
+            X11FocusFilter::makeTransientForProgram(handle);
         deleteLater();
     }
     return QObject::eventFilter(watched, event);

@@ -70,6 +70,19 @@ void X11FocusFilter::hideModalityFromWindowManager(QWindow *window)
         { RemoveState, modalState, 0, ApplicationSource });
 }
 
+// Qt names its hidden group leader, which openbox takes for no window at all.
+void X11FocusFilter::makeTransientForProgram(QWindow *window)
+{
+    xcb_connection_t *connection = X11Support::connection();
+    if (!connection || !window->handle())
+        return;
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const xcb_window_t root = X11Support::rootOf(connection, id);
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &root);
+    xcb_flush(connection);
+}
+
 // Qt merges the states it sets when showing the window with those already
 // there. The switcher's state is KDE's; other window managers leave the
 // taskbar's out of Alt+Tab.

@@ -46,6 +46,13 @@ public:
     // nothing off X11.
     static void hideModalityFromWindowManager(QWindow *window);
 
+    // For a dialog shown that belongs to no window (Qt's transient parent is
+    // none): it is marked as transient for the root window, the usual way to
+    // say that it belongs to the program's whole window group. Window managers
+    // then keep it above the program's other windows as they are raised, the
+    // pop-ups among them (openbox, xfwm4, mutter). Does nothing off X11.
+    static void makeTransientForProgram(QWindow *window);
+
     // For a window that never takes the keyboard (a pop-up), before it is
     // shown: it asks to be left out of the taskbar, the pager and the window
     // switcher (Alt+Tab), where it would stand between the user and a waiting
