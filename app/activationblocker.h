@@ -16,7 +16,8 @@ class QWindow;
 // is on screen: Qt's X11 backend asks it to activate a modal window once it is
 // mapped, whatever the window was told, and that request must come to nothing.
 // Nor is the window modal to the window manager, which would hand it the
-// keyboard when the user turns to a window it blocks.
+// keyboard when the user turns to a window it blocks; one that belongs to no
+// window is marked as belonging to the whole program once it is on screen.
 class ActivationBlocker : public QObject
 {
     Q_OBJECT

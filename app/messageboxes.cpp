@@ -29,13 +29,13 @@ void makeOnTopDialog(QWidget *window)
 
 } // namespace
 
-// To the window manager the box belongs to the program as a whole (Qt's X11
-// backend names its group leader), not to the window it blocks: window
+// To the window manager the box belongs to the program as a whole (transient
+// for the root window, see ActivationBlocker), not to the window it blocks: window
 // managers leave a dialog of a window out of Alt+Tab unless it is modal
 // (mutter, metacity, xfwm4), and a modal one is handed the keyboard whenever
 // that window is clicked. Belonging to the whole program, it is listed on its
 // own, and stays above the program's other windows as they are raised
-// (openbox, xfwm4).
+// (openbox, xfwm4, mutter).
 int execUnbidden(QMessageBox &box)
 {
     makeOnTopDialog(&box);
