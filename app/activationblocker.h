@@ -18,6 +18,8 @@ class QWindow;
 // Nor is the window modal to the window manager, which would hand it the
 // keyboard when the user turns to a window it blocks; one that belongs to no
 // window is marked as belonging to the whole program once it is on screen.
+// One that is to stay on top is put there only then too: KWin files a window
+// that maps above the window in use last for Alt+Tab, behind every other.
 class ActivationBlocker : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ protected:
 
 private:
     explicit ActivationBlocker(QWindow *handle);
+
+    bool onTop = false;
 };
 
 #endif // ACTIVATIONBLOCKER_H

@@ -85,6 +85,23 @@ void onNextBox(QTimer &poll, const std::function<void(QMessageBox *)> &answer)
     poll.start(1);
 }
 
+// Whether the last native window shown asked to stay on top as it was shown:
+// the window manager files it by the state it maps with.
+class ShownOnTop : public QObject
+{
+public:
+    ShownOnTop() { qApp->installEventFilter(this); }
+    bool onTop = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWindowType())
+            onTop = static_cast<QWindow *>(watched)->flags().testFlag(Qt::WindowStaysOnTopHint);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The class-wide session counters, put back after a test that sets them.
 struct CounterGuard
 {
@@ -435,11 +452,14 @@ private Q_SLOTS:
         QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
         bool onTopMeanwhile = false;
+        bool boxOnTop = false;
         bool blockedMeanwhile = false;
         const QWindow *belongsTo = nullptr;
+        ShownOnTop shown;
         QTimer poll;
         onNextBox(poll, [&](QMessageBox *box) {
             onTopMeanwhile = keptOnTop(w.get());
+            boxOnTop = QTest::qWaitFor([box] { return keptOnTop(box); });
             blockedMeanwhile = QApplication::activeModalWidget() == box && box->windowModality() == Qt::ApplicationModal;
             belongsTo = box->windowHandle()->transientParent();
             box->button(QMessageBox::No)->click();
@@ -451,6 +471,9 @@ private Q_SLOTS:
             access.ui().actionDeleteProfile->trigger();
         }
         QVERIFY(blockedMeanwhile);
+        QVERIFY(boxOnTop);
+        // One the program opens on its own is put on top once it is on screen.
+        QCOMPARE(shown.onTop, !critical);
         QCOMPARE(onTopMeanwhile, !critical);
         QCOMPARE(belongsTo, critical ? nullptr : w->windowHandle());
         QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
