@@ -63,6 +63,9 @@ void keepWaitingWindowsAbove()
         return;
     X11Stacking::check([] {
         X11Stacking::Windows windows;
+        // Asked on every restack on the desktop: nothing to list once no window waits.
+        if (!QApplication::activeModalWidget())
+            return windows;
         const QWidgetList topLevels = QApplication::topLevelWidgets();
         for (QWidget *window : topLevels) {
             if (!window->isVisible() || !window->windowHandle())
