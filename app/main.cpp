@@ -1,5 +1,6 @@
 #include "wardlet.h"
 #include "x11focusfilter.h"
+#include "x11support.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    X11Support::paintWithoutSharedMemory();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     X11FocusFilter::installForApplication();

@@ -12,6 +12,11 @@
 
 namespace X11Support {
 
+void paintWithoutSharedMemory()
+{
+    qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 xcb_connection_t *connection()
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

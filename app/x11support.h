@@ -13,6 +13,15 @@ struct xcb_connection_t;
 // way for.
 namespace X11Support {
 
+// Has Qt send window images over the connection instead of through memory
+// shared with the server. libxcb (1.15) drops the connection when a file
+// descriptor arrives more than one read ahead of the reply it belongs to,
+// and the server sends the descriptor of new shared memory with whatever
+// output it still holds for the program: in a storm of pop-ups being placed
+// and restacked, many events. To be called before the application opens its
+// connection.
+void paintWithoutSharedMemory();
+
 // Null off X11.
 xcb_connection_t *connection();
 
