@@ -12,10 +12,12 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -136,6 +138,8 @@ QString startXvfb(QProcess &server)
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return {};
+    // The server ends with the test, however the test ends.
+    server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     server.start(xvfb,
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24") });
