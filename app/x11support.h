@@ -14,12 +14,12 @@ struct xcb_connection_t;
 namespace X11Support {
 
 // Has Qt send window images over the connection instead of through memory
-// shared with the server. libxcb (1.15) drops the connection when a file
-// descriptor arrives more than one read ahead of the reply it belongs to,
-// and the server sends the descriptor of new shared memory with whatever
-// output it still holds for the program: in a storm of pop-ups being placed
-// and restacked, many events. To be called before the application opens its
-// connection.
+// shared with the server. The server passes new shared memory as a file
+// descriptor, which travels with the oldest output it still holds for the
+// program. When the program has fallen behind by more than one 4 KB read, as
+// in a storm of pop-ups being placed and restacked, libxcb (1.15) finds the
+// descriptor with no reply for it and drops the connection. To be called
+// before the application opens its connection.
 void paintWithoutSharedMemory();
 
 // Null off X11.
