@@ -79,11 +79,12 @@ Stacking readStacking(xcb_connection_t *connection, xcb_window_t root)
 
 // A plain configure request would name a sibling that is no sibling once the
 // window manager has framed both windows; ICCCM has it sent to the root.
-void sendConfigureRequest(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, xcb_window_t sibling)
+void sendConfigureRequest(
+    xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, xcb_window_t sibling, uint8_t mode)
 {
     xcb_configure_request_event_t request {};
     request.response_type = XCB_CONFIGURE_REQUEST;
-    request.stack_mode = XCB_STACK_MODE_BELOW;
+    request.stack_mode = mode;
     request.parent = root;
     request.window = window;
     request.sibling = sibling;
@@ -91,24 +92,51 @@ void sendConfigureRequest(xcb_connection_t *connection, xcb_window_t root, xcb_w
     X11Support::sendToWindowManager(connection, root, &request, sizeof(request));
 }
 
-void putBelow(xcb_connection_t *connection, xcb_window_t root, Restack way, xcb_window_t window, xcb_window_t sibling)
+// Puts `window` just above or below `sibling` (`mode`).
+void restackWindow(xcb_connection_t *connection, xcb_window_t root, Restack way, xcb_window_t window,
+    xcb_window_t sibling, uint8_t mode)
 {
     switch (way) {
     case Restack::Message:
-        X11Support::sendMessage(
-            connection, root, window, atoms(connection).restackWindow, { PagerSource, sibling, XCB_STACK_MODE_BELOW });
+        X11Support::sendMessage(connection, root, window, atoms(connection).restackWindow, { PagerSource, sibling, mode });
         break;
     case Restack::ConfigureRequest:
-        sendConfigureRequest(connection, root, window, sibling);
+        sendConfigureRequest(connection, root, window, sibling, mode);
         break;
     case Restack::Direct: {
-        const uint32_t values[] = { sibling, XCB_STACK_MODE_BELOW };
+        const uint32_t values[] = { sibling, mode };
         xcb_configure_window(
             connection, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
         xcb_flush(connection);
         break;
     }
     }
+}
+
+// Raises each window over the one before it, the first over `sibling`.
+void raiseInTurn(xcb_connection_t *connection, xcb_window_t root, Restack way, const QList<quint32> &windows,
+    xcb_window_t sibling)
+{
+    for (quint32 window : windows) {
+        restackWindow(connection, root, way, window, sibling, XCB_STACK_MODE_ABOVE);
+        sibling = window;
+    }
+}
+
+// Where the window manager ignores siblings: the pop-ups it put at the bottom
+// go back on top in their order, and the waiting windows over the pop-ups
+// above them.
+void raiseWaiting(xcb_connection_t *connection, xcb_window_t root, const Stacking &stacking,
+    const QList<quint32> &waiting, const QList<quint32> &misplaced, const QList<quint32> &above)
+{
+    QList<quint32> waitingInOrder;
+    std::copy_if(stacking.order.cbegin(), stacking.order.cend(), std::back_inserter(waitingInOrder),
+        [&waiting](quint32 id) { return waiting.contains(id); });
+    const QList<quint32> &highest = misplaced.isEmpty() ? above : misplaced;
+    if (highest.isEmpty() || waitingInOrder.isEmpty())
+        return;
+    raiseInTurn(connection, root, stacking.way, misplaced, waitingInOrder.last());
+    raiseInTurn(connection, root, stacking.way, waitingInOrder, highest.last());
 }
 
 } // namespace
@@ -156,9 +184,19 @@ void X11Stacking::restack()
     xcb_connection_t *connection = X11Support::connection();
     static const xcb_window_t root = X11Support::rootOf(connection, waiting.first());
     const Stacking stacking = readStacking(connection, root);
-    const Plan plan = planFor(stacking.order, popups, waiting);
-    for (quint32 popup : plan.lowered)
-        putBelow(connection, root, stacking.way, popup, plan.sibling);
+    QList<quint32> misplaced;
+    if (!raising && siblingIgnored(stacking.order, last.lowered, last.below)) {
+        raising = true;
+        misplaced = last.lowered;
+    }
+    last = planFor(stacking.order, popups, waiting);
+    if (raising) {
+        raiseWaiting(connection, root, stacking, waiting, misplaced, last.lowered);
+        last = {};
+        return;
+    }
+    for (quint32 popup : std::as_const(last.lowered))
+        restackWindow(connection, root, stacking.way, popup, last.sibling, XCB_STACK_MODE_BELOW);
 }
 
 X11Stacking::Plan X11Stacking::planFor(
@@ -172,5 +210,17 @@ X11Stacking::Plan X11Stacking::planFor(
     plan.sibling = *lowest;
     std::copy_if(lowest + 1, stacking.cend(), std::back_inserter(plan.lowered),
         [&popups](quint32 id) { return popups.contains(id); });
+    plan.below = QList<quint32>(stacking.cbegin(), lowest);
     return plan;
+}
+
+bool X11Stacking::siblingIgnored(
+    const QList<quint32> &stacking, const QList<quint32> &lowered, const QList<quint32> &below)
+{
+    // The highest of the windows that were below already, as listed now.
+    const auto highestBelow = std::find_if(
+        stacking.crbegin(), stacking.crend(), [&below](quint32 id) { return below.contains(id); });
+    if (highestBelow == stacking.crend())
+        return false;
+    return std::any_of(highestBelow + 1, stacking.crend(), [&lowered](quint32 id) { return lowered.contains(id); });
 }

@@ -24,8 +24,12 @@ class QWindow;
 // and again whenever it restacks (a click raises a pop-up): a pop-up that it
 // put below the waiting windows by itself is left where it is, as openbox
 // lowers a restacked window to the bottom of its layer, under other programs'
-// windows and older pop-ups. Checks are gathered, so that a storm of pop-ups
-// costs a few reads of the stacking list rather than some per pop-up.
+// windows and older pop-ups. As it ignores the sibling, a pop-up it lowered
+// lands under the older ones; once that is seen, the pop-up goes back on top
+// and the waiting windows are raised over the pop-ups instead (openbox raises
+// a modal window with the window it belongs to). Checks are gathered, so that
+// a storm of pop-ups costs a few reads of the stacking list rather than some
+// per pop-up.
 class X11Stacking : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -46,12 +50,21 @@ public:
     // What to restack, from the stacking order bottom first: the pop-ups
     // listed above the lowest listed waiting window, bottom first, and that
     // window. A pop-up not yet listed has not been placed yet.
+    // The windows listed below that window are kept in `below`.
     struct Plan
     {
         quint32 sibling = 0;
         QList<quint32> lowered;
+        QList<quint32> below;
     };
     static Plan planFor(const QList<quint32> &stacking, const QList<quint32> &popups, const QList<quint32> &waiting);
+
+    // Whether the window manager ignored the sibling of the last restack: it
+    // listed a pop-up that was to go just below the sibling under windows
+    // that were below the sibling already. openbox lowers a window to the
+    // bottom of its layer whatever the sibling.
+    static bool siblingIgnored(
+        const QList<quint32> &stacking, const QList<quint32> &lowered, const QList<quint32> &below);
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -61,6 +74,11 @@ private:
 
     WindowSource source;
     QTimer gathered;
+    // Once the window manager is seen to ignore siblings, the waiting windows
+    // are raised over the pop-ups instead; pop-ups lowered to the bottom of
+    // their layer would end up under the older ones.
+    bool raising = false;
+    Plan last; // the restack asked for last
 };
 
 #endif // X11STACKING_H
