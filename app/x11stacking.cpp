@@ -19,6 +19,10 @@ constexpr uint32_t MaxListed = 65536;
 // A window manager restacks in bursts, one change per window it places: one
 // check after the burst.
 constexpr int GatherMs = 50;
+// A window manager busy with a storm of pop-ups answers restacks late: while
+// pop-ups asked for are still found where they were, checks come ever less
+// often, up to this, so that they are not asked for again and again.
+constexpr int SlowestGatherMs = 800;
 
 struct Atoms
 {
@@ -179,8 +183,10 @@ void X11Stacking::restack()
     const Windows windows = source();
     const QList<quint32> waiting = idsOf(windows.waiting);
     const QList<quint32> popups = idsOf(windows.popups);
-    if (waiting.isEmpty() || popups.isEmpty())
+    if (waiting.isEmpty() || popups.isEmpty()) {
+        gathered.setInterval(GatherMs);
         return;
+    }
     xcb_connection_t *connection = X11Support::connection();
     static const xcb_window_t root = X11Support::rootOf(connection, waiting.first());
     const Stacking stacking = readStacking(connection, root);
@@ -189,10 +195,13 @@ void X11Stacking::restack()
         raising = true;
         misplaced = last.lowered;
     }
+    const QList<quint32> askedBefore = last.lowered;
     last = planFor(stacking.order, popups, waiting);
+    const bool unanswered = std::any_of(last.lowered.cbegin(), last.lowered.cend(),
+        [&askedBefore](quint32 id) { return askedBefore.contains(id); });
+    gathered.setInterval(unanswered ? std::min(gathered.interval() * 2, SlowestGatherMs) : GatherMs);
     if (raising) {
         raiseWaiting(connection, root, stacking, waiting, misplaced, last.lowered);
-        last = {};
         return;
     }
     for (quint32 popup : std::as_const(last.lowered))

@@ -29,7 +29,7 @@ class QWindow;
 // and the waiting windows are raised over the pop-ups instead (openbox raises
 // a modal window with the window it belongs to). Checks are gathered, so that
 // a storm of pop-ups costs a few reads of the stacking list rather than some
-// per pop-up.
+// per pop-up, and come less often while the window manager has yet to answer.
 class X11Stacking : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
