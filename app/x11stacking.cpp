@@ -51,6 +51,17 @@ QList<quint32> idsOf(const QList<QWindow *> &windows)
     return ids;
 }
 
+// Those of `windows` that are the program's own top-level windows: other
+// programs' windows move as the user works in them.
+QList<quint32> ownOf(const QList<quint32> &windows)
+{
+    const QList<quint32> own = idsOf(QGuiApplication::topLevelWindows());
+    QList<quint32> owned;
+    std::copy_if(windows.cbegin(), windows.cend(), std::back_inserter(owned),
+        [&own](quint32 id) { return own.contains(id); });
+    return owned;
+}
+
 // How the window manager takes a restack, read afresh each time: it may be
 // replaced while the program runs.
 enum class Restack { Message, ConfigureRequest, Direct };
@@ -191,12 +202,13 @@ void X11Stacking::restack()
     static const xcb_window_t root = X11Support::rootOf(connection, waiting.first());
     const Stacking stacking = readStacking(connection, root);
     QList<quint32> misplaced;
-    if (!raising && siblingIgnored(stacking.order, last.lowered, last.below)) {
+    if (!raising && siblingIgnored(stacking.order, last.sibling, last.lowered, last.below)) {
         raising = true;
         misplaced = last.lowered;
     }
     const QList<quint32> askedBefore = last.lowered;
     last = planFor(stacking.order, popups, waiting);
+    last.below = ownOf(last.below);
     const bool unanswered = std::any_of(last.lowered.cbegin(), last.lowered.cend(),
         [&askedBefore](quint32 id) { return askedBefore.contains(id); });
     gathered.setInterval(unanswered ? std::min(gathered.interval() * 2, SlowestGatherMs) : GatherMs);
@@ -224,12 +236,12 @@ X11Stacking::Plan X11Stacking::planFor(
 }
 
 bool X11Stacking::siblingIgnored(
-    const QList<quint32> &stacking, const QList<quint32> &lowered, const QList<quint32> &below)
+    const QList<quint32> &stacking, quint32 sibling, const QList<quint32> &lowered, const QList<quint32> &below)
 {
-    // The highest of the windows that were below already, as listed now.
-    const auto highestBelow = std::find_if(
-        stacking.crbegin(), stacking.crend(), [&below](quint32 id) { return below.contains(id); });
-    if (highestBelow == stacking.crend())
-        return false;
-    return std::any_of(highestBelow + 1, stacking.crend(), [&lowered](quint32 id) { return lowered.contains(id); });
+    const auto end = std::find(stacking.cbegin(), stacking.cend(), sibling);
+    // The highest of the windows that were below the sibling and still are;
+    // one raised since (a click) says nothing.
+    const auto highestBelow = std::find_if(std::make_reverse_iterator(end), stacking.crend(),
+        [&below](quint32 id) { return below.contains(id); });
+    return std::any_of(highestBelow, stacking.crend(), [&lowered](quint32 id) { return lowered.contains(id); });
 }

@@ -61,10 +61,10 @@ public:
 
     // Whether the window manager ignored the sibling of the last restack: it
     // listed a pop-up that was to go just below the sibling under windows
-    // that were below the sibling already. openbox lowers a window to the
-    // bottom of its layer whatever the sibling.
-    static bool siblingIgnored(
-        const QList<quint32> &stacking, const QList<quint32> &lowered, const QList<quint32> &below);
+    // that were below the sibling already and still are. openbox lowers a
+    // window to the bottom of its layer whatever the sibling.
+    static bool siblingIgnored(const QList<quint32> &stacking, quint32 sibling, const QList<quint32> &lowered,
+        const QList<quint32> &below);
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 

@@ -46,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(plan.below, below);
     }
 
-    // The box 2 waits; another program's window 1 and the pop-ups 3 and 4
+    // The box 2 waits; the window 1 and the pop-ups 3 and 4
     // were below it when pop-up 5 was asked to go just below it.
     void siblingIgnored_data()
     {
@@ -66,6 +66,8 @@ private Q_SLOTS:
             << Ids { 1, 3, 4, 2 } << Ids { 4 } << Ids { 1, 3 } << false;
         QTest::newRow("clicked pop-up 4 put at the bottom")
             << Ids { 4, 1, 3, 2 } << Ids { 4 } << Ids { 1, 3 } << true;
+        QTest::newRow("pop-up 3 clicked over the sibling since") << Ids { 1, 4, 5, 2, 3 } << Ids { 5 } << below << false;
+        QTest::newRow("sibling closed since") << Ids { 1, 3, 4, 5 } << Ids { 5 } << below << false;
     }
     void siblingIgnored()
     {
@@ -73,7 +75,7 @@ private Q_SLOTS:
         QFETCH(QList<quint32>, lowered);
         QFETCH(QList<quint32>, below);
         QFETCH(bool, ignored);
-        QCOMPARE(X11Stacking::siblingIgnored(stacking, lowered, below), ignored);
+        QCOMPARE(X11Stacking::siblingIgnored(stacking, 2, lowered, below), ignored);
     }
 };
 
