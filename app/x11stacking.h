@@ -26,8 +26,9 @@ class QWindow;
 // lowers a restacked window to the bottom of its layer, under other programs'
 // windows and older pop-ups. As it ignores the sibling, a pop-up it lowered
 // lands under the older ones; once that is seen, the pop-up goes back on top
-// and the waiting windows are raised over the pop-ups instead (openbox raises
-// a modal window with the window it belongs to). Checks are gathered, so that
+// and the waiting windows are raised over the pop-ups instead, which openbox
+// grants without moving the keyboard (it raises a modal window together with
+// the window it belongs to). Checks are gathered, so that
 // a storm of pop-ups costs a few reads of the stacking list rather than some
 // per pop-up, and come less often while the window manager has yet to answer.
 class X11Stacking : public QObject, public QAbstractNativeEventFilter
