@@ -3,6 +3,7 @@
 #include "x11support.h"
 
 #include <QGuiApplication>
+#include <QSet>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -55,7 +56,8 @@ QList<quint32> idsOf(const QList<QWindow *> &windows)
 // programs' windows move as the user works in them.
 QList<quint32> ownOf(const QList<quint32> &windows)
 {
-    const QList<quint32> own = idsOf(QGuiApplication::topLevelWindows());
+    const QList<quint32> ownList = idsOf(QGuiApplication::topLevelWindows());
+    const QSet<quint32> own(ownList.cbegin(), ownList.cend());
     QList<quint32> owned;
     std::copy_if(windows.cbegin(), windows.cend(), std::back_inserter(owned),
         [&own](quint32 id) { return own.contains(id); });

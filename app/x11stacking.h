@@ -28,9 +28,9 @@ class QWindow;
 // lands under the older ones; once that is seen, the pop-up goes back on top
 // and the waiting windows are raised over the pop-ups instead, which openbox
 // grants without moving the keyboard (it raises a modal window together with
-// the window it belongs to). Checks are gathered, so that
-// a storm of pop-ups costs a few reads of the stacking list rather than some
-// per pop-up, and come less often while the window manager has yet to answer.
+// the window it belongs to). Checks are gathered, so that a storm of pop-ups
+// costs a few reads of the stacking list rather than some per pop-up, and
+// come less often while the window manager has yet to answer.
 class X11Stacking : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
